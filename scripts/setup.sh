@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what the build needs on Debian 12 and configures + builds the release tree.
+# As root it runs apt-get itself; otherwise it prints the line to run and stops.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dev libgl1-mesa-dri libegl1-mesa-dev mesa-utils
+  libglm-dev libstb-dev fonts-dejavu-core libbox2d-dev libbullet-dev libpolyclipping-dev
+  nlohmann-json3-dev libsqlite3-dev libcli11-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    echo "setup: missing packages. Run:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+PRESET="${ATELIER_PRESET:-release}"
+cmake --preset "$PRESET" >/dev/null
+cmake --build --preset "$PRESET" -j "$(nproc)"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets up, builds (warnings are errors) and runs every test. GL tests render offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ATELIER_PRESET=ci scripts/setup.sh
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export LIBGL_ALWAYS_SOFTWARE=1
+cd build/ci
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

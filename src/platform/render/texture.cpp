@@ -1,0 +1,54 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+}  // namespace
+
+Texture::Texture(int w, int h, Color fill)
+    : width(std::max(1, w)), height(std::max(1, h)), pixels(size_t(width) * height * 4) {
+    Fill(fill);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    ++version;
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+    auto wrapCoord = [&](int i, int n) {
+        if (wrap == WrapMode::Repeat) return ((i % n) + n) % n;
+        return std::clamp(i, 0, n - 1);
+    };
+    float fx = u * width - 0.5f, fy = v * height - 0.5f;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    float tx = fx - x0, ty = fy - y0;
+    Color c00 = GetPixel(wrapCoord(x0, width), wrapCoord(y0, height));
+    Color c10 = GetPixel(wrapCoord(x0 + 1, width), wrapCoord(y0, height));
+    Color c01 = GetPixel(wrapCoord(x0, width), wrapCoord(y0 + 1, height));
+    Color c11 = GetPixel(wrapCoord(x0 + 1, width), wrapCoord(y0 + 1, height));
+    return Lerp(Lerp(c00, c10, tx), Lerp(c01, c11, tx), ty);
+}
+
+void Texture::Fill(Color c) {
+    uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (size_t i = 0; i < pixels.size(); i += 4) std::copy(b, b + 4, &pixels[i]);
+    ++version;
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/input/input.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+TEST(InputTest, TouchPhasesAcrossFrames) {
+    Input in;
+    in.InjectTouchDown(3, {10, 10});
+    in.Poll();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    in.Poll();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    in.InjectTouchMove(3, {15, 10});
+    in.Poll();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(5, 0));
+    in.InjectTouchUp(3, {15, 12});
+    in.Poll();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    in.Poll();
+    EXPECT_EQ(in.TouchCount(), 0);
+}
+
+TEST(InputTest, PressAndReleaseInOneFrameAreSeenOnTwo) {
+    Input in;
+    in.InjectTouchDown(0, {1, 1});
+    in.InjectTouchUp(0, {1, 1});
+    in.InjectMouseButton(0, true, {5, 5});
+    in.InjectMouseButton(0, false, {5, 5});
+    in.Poll();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.GetMouseButton(0));
+    EXPECT_FALSE(in.GetMouseButtonUp(0));
+    in.Poll();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.GetMouseButton(0));
+}
+
+TEST(InputTest, SecondFingerKeepsItsOwnPhaseAndOrder) {
+    Input in;
+    in.InjectTouchDown(0, {1, 1});
+    in.Poll();
+    in.InjectTouchDown(1, {50, 50});
+    in.InjectTouchMove(1, {60, 50});
+    in.Poll();
+    ASSERT_EQ(in.TouchCount(), 2);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(in.GetTouch(1).position, Vec2(60, 50));
+    in.InjectTouchCancel(0);
+    in.Poll();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
+    in.Poll();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 1);
+}
+
+TEST(InputTest, UIHitTestIsAskedPerPointer) {
+    Input in;
+    in.SetUIHitTest([](Vec2 p) { return p.y > 100; });
+    in.InjectTouchDown(0, {10, 200});
+    in.InjectTouchDown(1, {10, 50});
+    in.InjectMouseMove({5, 150});
+    in.Poll();
+    EXPECT_TRUE(in.IsPointerOverUI(0));
+    EXPECT_FALSE(in.IsPointerOverUI(1));
+    EXPECT_TRUE(in.IsPointerOverUI(kMousePointerId));
+    EXPECT_FALSE(in.IsPointerOverUI(7));
+}
+
+}  // namespace
