@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/node.h"
 #include "platform/input/input.h"
+#include "platform/tween/tween.h"
 
 using namespace platform;
 
@@ -38,6 +39,8 @@ struct Probe : Component {
         gRecord.push_back("start");
         StartRoutine(Loop());
         Invoke("Delayed", 0, [] { gRecord.push_back("invoke"); });
+        // Ends during frame 2's tween step (it starts in frame 1's).
+        tween::DoValue(0.f, 1.f, 1.5f / 60.f, [](float) {}).OnComplete([] { gRecord.push_back("tweencb"); });
     }
     void Update() override {
         gRecord.push_back("update");
@@ -81,7 +84,7 @@ TEST_F(EngineStepTest, HooksRoutinesAndSystemsRunInFrameOrder) {
         // frame 1
         "input", "physics", "start", "update", "tween", "late", "render",
         // frame 2
-        "input", "physics", "update", "routine", "invoke", "tween", "late", "render", "eof",
+        "input", "physics", "update", "routine", "invoke", "tween", "tweencb", "late", "render", "eof",
         // frame 3: destroyed in its update, gone at the end of the frame
         "input", "physics", "update", "routine", "tween", "late", "render", "eof", "disable",
         "destroy"};
