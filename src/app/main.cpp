@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/prefs/prefs.h"
 #include "platform/resources/resources.h"
+#include "platform/window/app_runner.h"
 
 namespace {
 
@@ -79,7 +80,21 @@ int main(int argc, char** argv) {
     }
     platform::Engine::Get().LoadSceneNow(scene);
 
-    int rc = RunHeadless(o);
+    int rc;
+    if (o.headless) {
+        rc = RunHeadless(o);
+    } else {
+        platform::WindowOptions w;
+        w.width = o.width;
+        w.height = o.height;
+        w.maxFrames = o.frames;
+        if (!o.screenshot.empty()) {
+            w.screenshotPath = o.screenshot;
+            w.screenshotFrame = o.atFrame;
+            w.offscreen = true;
+        }
+        rc = platform::RunWindowed(w);
+    }
     platform::Prefs::Close();
     return rc;
 }
