@@ -13,7 +13,7 @@ struct Result {
     std::string out;
 };
 
-Result Run(const std::string& args) {
+Result RunApp(const std::string& args) {
     std::string cmd = std::string(ATELIER_BINARY) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
@@ -32,19 +32,19 @@ std::filesystem::path FreshDir(const char* name) {
 }
 
 TEST(AppTest, HelpListsEveryFlagAndVersionAnswers) {
-    Result help = Run("--help");
+    Result help = RunApp("--help");
     EXPECT_EQ(help.code, 0);
     for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "--scene", "--screenshot",
                              "--at-frame", "--autoplay", "--levels", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
-    Result v = Run("--version");
+    Result v = RunApp("--version");
     EXPECT_EQ(v.code, 0);
     EXPECT_NE(v.out.find("atelier"), std::string::npos);
 }
 
 TEST(AppTest, HeadlessRunUsesTheDataDirectory) {
     auto dir = FreshDir("atelier-app-e2e");
-    Result r = Run("--headless --frames 120 --seed 3 --data-dir " + dir.string());
+    Result r = RunApp("--headless --frames 120 --seed 3 --data-dir " + dir.string());
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
     std::filesystem::remove_all(dir);
@@ -52,7 +52,7 @@ TEST(AppTest, HeadlessRunUsesTheDataDirectory) {
 
 TEST(AppTest, UnknownSceneIsAClearError) {
     auto dir = FreshDir("atelier-app-e2e-scene");
-    Result r = Run("--headless --frames 1 --scene NoSuchScene --data-dir " + dir.string());
+    Result r = RunApp("--headless --frames 1 --scene NoSuchScene --data-dir " + dir.string());
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("NoSuchScene"), std::string::npos);
     std::filesystem::remove_all(dir);

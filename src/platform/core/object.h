@@ -41,31 +41,34 @@ private:
     std::shared_ptr<detail::Anchor> anchor;
 };
 
+// Get() needs no complete type, so a header may hold a Ref to a forward-declared class.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) {
+    Ref(T* object) : pointer(object) {
         if (object) anchor = static_cast<const Object*>(object)->anchor;
     }
     template <class U>
-    Ref(const Ref<U>& other) : anchor(other.anchor) {
-        static_assert(std::is_base_of_v<T, U>);
-    }
+    Ref(const Ref<U>& other) : anchor(other.anchor), pointer(other.pointer) {}
 
-    T* Get() const { return anchor && anchor->object ? static_cast<T*>(anchor->object) : nullptr; }
+    T* Get() const { return anchor && anchor->object ? pointer : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* o) const { return Get() == o; }
-    void Reset() { anchor.reset(); }
+    void Reset() {
+        anchor.reset();
+        pointer = nullptr;
+    }
 
 private:
     template <class U>
     friend class Ref;
     std::shared_ptr<detail::Anchor> anchor;
+    T* pointer = nullptr;
 };
 
 }  // namespace platform

@@ -1,0 +1,168 @@
+// The UI drawn by the GL renderer on an offscreen context: placement, fills, blending.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/node.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screenshot.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/font.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/window/sdl_backend.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::ui;
+
+// A 360 x 640 window: a third of the reference resolution, so 3 units = 1 pixel.
+class UIRenderTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SdlBackendOptions options;
+        options.width = 360;
+        options.height = 640;
+        options.vsync = false;
+        options.offscreen = true;
+        backend = std::make_unique<SdlBackend>(options);
+        ASSERT_TRUE(backend->IsOpen())
+            << "no offscreen GL context (SDL offscreen driver + Mesa EGL)";
+        ASSERT_EQ(backend->DrawableSize(), Vec2(360, 640));
+        Engine::Get().SetBackend(backend.get());
+        Engine::Get().SetScreenSize(backend->DrawableSize());
+        Engine::Get().GetSystem<RenderSystem>();
+        canvasNode = Node::Create("Canvas");
+        canvasNode->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();  // GPU objects go while the context lives
+        backend.reset();
+    }
+
+    Image* AddImage(Node* parent, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 pos, Color color) {
+        RectTransform* rt = CreateUINode("Image", parent ? parent : canvasNode);
+        rt->Set(anchor, anchor, pivot, size, pos);
+        Image* img = rt->GetNode()->AddComponent<Image>();
+        img->color = color;
+        return img;
+    }
+
+    Texture Render() {
+        Step();
+        Engine::Get().GetSystem<RenderSystem>().RenderFrame();
+        return ReadScreenPixels();
+    }
+
+    static bool Near(Color a, Color b, float tol = 3.f / 255) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol &&
+               std::abs(a.b - b.b) <= tol;
+    }
+    // Pixels of the colour inside [min, max) (window pixels).
+    static int Count(const Texture& t, Rect r, Color c) {
+        int n = 0;
+        for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+            for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x)
+                n += Near(t.GetPixel(x, y), c);
+        return n;
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+    Node* canvasNode = nullptr;
+};
+
+const Color kRed(1, 0, 0, 1);
+const Color kGreen(0, 1, 0, 1);
+const Color kBlack(0, 0, 0, 1);
+
+TEST_F(UIRenderTest, ImagesLandWhereTheCanvasMathSays) {
+    // Bottom-left anchored: (300, 600) units, 450 x 300 -> pixels (100, 200) to (250, 300).
+    AddImage(nullptr, {0, 0}, {0, 0}, {450, 300}, {300, 600}, kRed);
+    // Top-right anchored, 30 units in: pixels (290, 560) to (350, 630).
+    AddImage(nullptr, {1, 1}, {1, 1}, {180, 210}, {-30, -30}, kGreen);
+    Texture px = Render();
+    struct Probe {
+        Vec2 at;
+        Color want;
+    };
+    const Probe probes[] = {
+        {{101, 201}, kRed},   {{248, 298}, kRed},   {{175, 250}, kRed},   {{98, 250}, kBlack},
+        {{252, 250}, kBlack}, {{175, 198}, kBlack}, {{175, 302}, kBlack}, {{291, 561}, kGreen},
+        {{348, 628}, kGreen}, {{288, 600}, kBlack}, {{320, 632}, kBlack}, {{352, 600}, kBlack},
+    };
+    for (const auto& p : probes) {
+        Color got = px.GetPixel(static_cast<int>(p.at.x), static_cast<int>(p.at.y));
+        EXPECT_TRUE(Near(got, p.want))
+            << p.at.x << ", " << p.at.y << ": got " << got.r << " " << got.g << " " << got.b;
+    }
+    EXPECT_EQ(Count(px, {{0, 0}, {360, 640}}, kRed), 150 * 100);
+}
+
+TEST_F(UIRenderTest, HalfFilledImagesCoverHalfTheirRect) {
+    // 600 x 600 units = 200 x 200 pixels at (80, 220).
+    Image* img = AddImage(nullptr, {0, 0}, {0, 0}, {600, 600}, {240, 660}, kRed);
+    img->type = ImageType::Filled;
+    img->fillAmount = 0.5f;
+    const Rect rect{{80, 220}, {280, 420}};
+    for (FillMethod method :
+         {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial360}) {
+        img->fillMethod = method;
+        img->fillOrigin = method == FillMethod::Radial360 ? FillOrigin::Top : FillOrigin::Left;
+        Texture px = Render();
+        int covered = Count(px, rect, kRed);
+        EXPECT_NEAR(covered, 200 * 200 / 2, 200 * 2) << static_cast<int>(method);
+        EXPECT_EQ(Count(px, {{0, 0}, {360, 640}}, kRed), covered) << "nothing outside its rect";
+    }
+    // Radial from the top, clockwise: the right half.
+    EXPECT_TRUE(Near(Render().GetPixel(240, 320), kRed));
+    EXPECT_TRUE(Near(Render().GetPixel(120, 320), kBlack));
+}
+
+TEST_F(UIRenderTest, StraightAlphaAndCanvasGroupsBlend) {
+    Node* group = CreateUINode("Group", canvasNode)->GetNode();
+    group->GetComponent<RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    CanvasGroup* cg = group->AddComponent<CanvasGroup>();
+    AddImage(group, {0, 0}, {0, 0}, {300, 300}, {0, 0}, Color(1, 1, 1, 1));
+    AddImage(nullptr, {0, 0}, {0, 0}, {300, 300}, {600, 0}, Color(1, 1, 1, 0.25f));
+    cg->alpha = 0.5f;
+    Texture px = Render();
+    EXPECT_TRUE(Near(px.GetPixel(50, 50), Color(0.5f, 0.5f, 0.5f), 2.f / 255));
+    EXPECT_TRUE(Near(px.GetPixel(250, 50), Color(0.25f, 0.25f, 0.25f), 2.f / 255));
+}
+
+TEST_F(UIRenderTest, RoundedPanelsAndTextDraw) {
+    Image* panel = AddImage(nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 600}, {0, 0}, kGreen);
+    panel->SetRounded(90);  // 30 px corners
+    Texture px = Render();
+    // 300 x 200 px centred: (30, 220) to (330, 420).
+    EXPECT_TRUE(Near(px.GetPixel(180, 320), kGreen));
+    EXPECT_TRUE(Near(px.GetPixel(31, 320), kGreen)) << "straight edge";
+    EXPECT_TRUE(Near(px.GetPixel(31, 221), kBlack)) << "rounded corner";
+    EXPECT_TRUE(Near(px.GetPixel(42, 232), kGreen)) << "inside the curve";
+
+    if (!std::filesystem::exists(Font::kBoldPath))
+        GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    RectTransform* rt = CreateUINode("Label", panel->GetNode());
+    rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Text* label = rt->GetNode()->AddComponent<Text>();
+    label->text = "HI";
+    label->fontSize = 150;  // 50 px
+    label->fontStyle = FontStyle::Bold;
+    label->color = kRed;
+    px = Render();
+    int red = Count(px, {{30, 220}, {330, 420}}, kRed);
+    EXPECT_GT(red, 500) << "solid glyph strokes";
+    EXPECT_EQ(Count(px, {{0, 0}, {360, 640}}, kRed), red) << "no ink outside the label";
+    // The H's left stem sits left of the centre, a gap between the letters.
+    EXPECT_GT(Count(px, {{130, 300}, {180, 340}}, kRed), 100);
+}
+
+}  // namespace
