@@ -1,18 +1,22 @@
 #include "content/content.h"
 
+#include "content/labs/lathe_lab.h"
+#include "content/labs/render_lab.h"
+#include "content/labs/ui_lab.h"
+#include "content/hud/screens_lab.h"
+#include "content/play/play_scenes.h"
 #include "platform/core/engine.h"
 
 namespace content {
-namespace {
-// Until the play scenes exist the app opens an empty scene.
-const char* kFirstScene = "Empty";
-}  // namespace
-
-const char* FirstSceneName() { return kFirstScene; }
 
 // Each content module adds its registration call here.
 void RegisterAll() {
     platform::Engine::Get().RegisterScene("Empty", [] {});
+    RegisterPlayScenes();
+    RegisterScreensLab();
+    RegisterRenderLab();
+    RegisterLatheLab();
+    RegisterUILab();
 }
 
 }  // namespace content

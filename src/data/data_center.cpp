@@ -1,0 +1,79 @@
+#include "data/data_center.h"
+
+#include "data/data_manager.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace game {
+namespace {
+constexpr const char* kDataCenterKey = "data_center";
+constexpr const char* kMoneyKey = "Money";
+
+// Keeps an unreadable stored value under a key of its own, never overwriting an earlier one.
+void KeepDamaged(const std::string& text) {
+    std::string key = DataCenter::DAMAGED_KEY;
+    for (int n = 2; platform::Prefs::HasKey(key); ++n) {
+        if (platform::Prefs::GetString(key) == text) return;  // already kept
+        key = std::string(DataCenter::DAMAGED_KEY) + "_" + std::to_string(n);
+    }
+    platform::Prefs::SetString(key, text);
+    platform::Log("DataCenter: stored \"data_center\" could not be fully read; kept it under \"" +
+                  key + "\"");
+}
+}  // namespace
+
+int DataCenter::GetItemAmount(const std::string& itemKey) const {
+    const int32_t* v = items.Find(itemKey);
+    return v ? *v : 0;
+}
+
+bool DataCenter::HasEnoughItems(const std::string& itemKey, int targetAmount) const {
+    return GetItemAmount(itemKey) >= targetAmount;
+}
+
+void DataCenter::AddItem(const std::string& itemKey, int amount) {
+    if (int32_t* v = items.Find(itemKey))
+        *v += amount;
+    else
+        items.Set(itemKey, amount);
+}
+
+bool DataCenter::UseItem(const std::string& itemKey, int amount) {
+    if (GetItemAmount(itemKey) < amount) return false;
+    AddItem(itemKey, -amount);
+    return true;
+}
+
+int DataCenter::GetMoney() const {
+    return GetItemAmount(kMoneyKey);
+}
+bool DataCenter::HasEnoughMoney(int amount) const {
+    return HasEnoughItems(kMoneyKey, amount);
+}
+void DataCenter::AddMoney(int amount) {
+    AddItem(kMoneyKey, amount);
+}
+void DataCenter::UseMoney(int amount) {
+    UseItem(kMoneyKey, amount);
+}
+
+void DataCenter::Save() {
+    platform::Prefs::SetString(kDataCenterKey, TransformDictionary(items).ToJson());
+    platform::Prefs::Save();
+}
+
+void DataCenter::Load() {
+    gd = DataManager::GetInstance().ReadObject<GameData>("game_data");
+    gd.Init();
+    std::string json = platform::Prefs::GetString(kDataCenterKey, "");
+    if (json.empty()) return;
+    bool damaged = false;
+    auto td = TransformDictionary::FromJson(json, &damaged);
+    ItemDictionary read;
+    if (td) read = td->ToDictionary(&damaged);
+    if (damaged) KeepDamaged(json);
+    // Nothing readable at all: keep what this run already holds.
+    if (td) items = std::move(read);
+}
+
+}  // namespace game

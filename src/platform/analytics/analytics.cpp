@@ -1,0 +1,194 @@
+#include "platform/analytics/analytics.h"
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/core/process.h"
+
+namespace platform::analytics {
+namespace {
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+class ShippedAppEvents final : public AppEventsSdk {
+public:
+    ShippedAppEvents(std::shared_ptr<Sink> sink, bool failInit)
+        : sink(std::move(sink)), failInit(failInit) {}
+
+    bool IsInitialized() const override { return initialized; }
+
+    void Init(std::function<void()> onComplete) override {
+        // Like a real SDK, the answer comes back later: at the next frame's delayed calls.
+        auto* self = this;
+        uint64_t generation = ++initGeneration;
+        Engine::Get().ScheduleInvoke(0, "AppEventsInit", 0,
+                                     [self, generation, onComplete, alive = alive]() {
+                                         if (!*alive || generation != self->initGeneration) return;
+                                         if (!self->failInit) self->initialized = true;
+                                         if (onComplete) onComplete();
+                                     });
+    }
+
+    void ActivateApp() override {
+        if (!Accepting("fb_mobile_activate_app")) return;
+        Deliver("fb_mobile_activate_app", std::nullopt, {}, "");
+    }
+
+    void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+                     const Params& params) override {
+        if (!Accepting(name)) return;
+        std::optional<double> v;
+        if (valueToSum) v = *valueToSum;
+        Deliver(name, v, params, "");
+    }
+
+    void LogPurchase(float amount, const std::string& currency, const Params& params) override {
+        if (!Accepting("fb_mobile_purchase")) return;
+        Deliver("fb_mobile_purchase", static_cast<double>(amount), params, currency);
+    }
+
+    ~ShippedAppEvents() override { *alive = false; }
+
+private:
+    bool Accepting(const std::string& name) const {
+        if (initialized) return true;
+        Log("AppEvents: dropped \"" + name + "\" (SDK not initialised)");
+        return false;
+    }
+    void Deliver(const std::string& name, std::optional<double> v, const Params& params,
+                 const std::string& currency) {
+        Event e{"app_events", name, params, v, currency, NowMs()};
+        if (sink) sink->Write(e);
+    }
+
+    std::shared_ptr<Sink> sink;
+    bool failInit;
+    bool initialized = false;
+    uint64_t initGeneration = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+class ShippedAttribution final : public AttributionSdk {
+public:
+    explicit ShippedAttribution(std::shared_ptr<Sink> sink) : sink(std::move(sink)) {}
+    void SendEvent(const std::string& name, const StringParams& params) override {
+        Event e{"attribution", name, {}, std::nullopt, "", NowMs()};
+        for (auto& [k, v] : params) e.params.emplace_back(k, v);
+        if (sink) sink->Write(e);
+    }
+
+private:
+    std::shared_ptr<Sink> sink;
+};
+
+struct State {
+    std::unique_ptr<AppEventsSdk> appEvents;
+    std::unique_ptr<AttributionSdk> attribution;
+    std::shared_ptr<Sink> outbox;
+};
+
+std::unique_ptr<State>& Slot() {
+    static std::unique_ptr<State> state;
+    return state;
+}
+
+State& GetState() {
+    auto& s = Slot();
+    if (!s) {
+        s = std::make_unique<State>();
+        AddProcessReset(&Slot(), [] { Slot().reset(); });
+    }
+    return *s;
+}
+
+std::shared_ptr<Sink> Outbox(State& s) {
+    if (!s.outbox)
+        s.outbox = std::make_shared<OutboxSink>((DataDir() / "analytics.jsonl").string());
+    return s.outbox;
+}
+
+}  // namespace
+
+AppEventsSdk& AppEvents() {
+    State& s = GetState();
+    if (!s.appEvents) s.appEvents = MakeAppEventsSdk(Outbox(s));
+    return *s.appEvents;
+}
+
+AttributionSdk& Attribution() {
+    State& s = GetState();
+    if (!s.attribution) s.attribution = MakeAttributionSdk(Outbox(s));
+    return *s.attribution;
+}
+
+void SetAppEvents(std::unique_ptr<AppEventsSdk> sdk) {
+    GetState().appEvents = std::move(sdk);
+}
+void SetAttribution(std::unique_ptr<AttributionSdk> sdk) {
+    GetState().attribution = std::move(sdk);
+}
+
+std::unique_ptr<AppEventsSdk> MakeAppEventsSdk(std::shared_ptr<Sink> sink, bool failInit) {
+    return std::make_unique<ShippedAppEvents>(std::move(sink), failInit);
+}
+
+std::unique_ptr<AttributionSdk> MakeAttributionSdk(std::shared_ptr<Sink> sink) {
+    return std::make_unique<ShippedAttribution>(std::move(sink));
+}
+
+OutboxSink::OutboxSink(std::string path) : path(std::move(path)) {}
+
+std::string OutboxSink::ToJsonLine(const Event& e) {
+    nlohmann::ordered_json j;
+    j["sdk"] = e.sdk;
+    j["event"] = e.name;
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (auto& [k, v] : e.params) std::visit([&](const auto& x) { params[k] = x; }, v);
+    j["params"] = params;
+    if (e.valueToSum) j["valueToSum"] = *e.valueToSum;
+    if (!e.currency.empty()) j["currency"] = e.currency;
+    j["ts"] = e.timestampMs;
+    return j.dump();
+}
+
+void OutboxSink::Write(const Event& event) {
+    std::ofstream out(path, std::ios::app);
+    if (!out) {
+        Log("Analytics: cannot append to " + path + "; event \"" + event.name + "\" lost");
+        return;
+    }
+    out << ToJsonLine(event) << '\n';
+}
+
+std::vector<Event> Recorder::Of(const std::string& sdk) const {
+    std::vector<Event> out;
+    for (auto& e : events)
+        if (e.sdk == sdk) out.push_back(e);
+    return out;
+}
+
+std::shared_ptr<Recorder> UseRecorder(bool failInit) {
+    auto rec = std::make_shared<Recorder>();
+    SetAppEvents(MakeAppEventsSdk(rec, failInit));
+    SetAttribution(MakeAttributionSdk(rec));
+    return rec;
+}
+
+std::optional<std::string> ParamText(const Params& params, const std::string& key) {
+    for (auto& [k, v] : params) {
+        if (k != key) continue;
+        if (auto* s = std::get_if<std::string>(&v)) return *s;
+        if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+        return std::to_string(std::get<double>(v));
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform::analytics

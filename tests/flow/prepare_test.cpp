@@ -1,0 +1,78 @@
+#include "flow/prepare.h"
+
+#include <gtest/gtest.h>
+
+#include "data/login_time.h"
+#include "platform/analytics/analytics.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using namespace std::chrono;
+using game::LocalNow;
+using platform::Prefs;
+
+LocalNow At(int64_t unixSeconds, int offsetSeconds) {
+    return {system_clock::time_point(seconds(unixSeconds)), seconds(offsetSeconds)};
+}
+constexpr int64_t k2024 = 1704067200;  // 2024-01-01 00:00:00 UTC
+
+TEST(LoginTime, StoredFormIsTheUtcInstantMarkedLocal) {
+    EXPECT_EQ(game::ToStoredText(At(k2024, 0)), "-8584975396854775808");
+    // The same instant seen from any zone stores the same number.
+    EXPECT_EQ(game::ToStoredText(At(k2024, 2 * 3600)), "-8584975396854775808");
+    EXPECT_EQ(game::ToStoredText(At(k2024, -5 * 3600)), "-8584975396854775808");
+    // One second later is 10^7 ticks more.
+    EXPECT_EQ(game::ToStoredTicks(At(k2024 + 1, 0)) - game::ToStoredTicks(At(k2024, 0)), 10000000);
+    EXPECT_EQ(game::ToLocalText(At(k2024, 2 * 3600)), "2024-01-01 02:00:00");
+    EXPECT_EQ(game::ToLocalText(At(k2024, -3600)), "2023-12-31 23:00:00");
+}
+
+class PrepareTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        rec = platform::analytics::UseRecorder();
+        platform::Engine::Get().RegisterScene("Boot", [] {
+            platform::BuildScope scope;
+            platform::Node::Create("Prepare")->AddComponent<game::Prepare>();
+        });
+        playBuilt = 0;
+        platform::Engine::Get().RegisterScene("PlayScene", [this] { ++playBuilt; });
+    }
+    void Boot(LocalNow now) {
+        game::SetLocalClockForTests([now] { return now; });
+        platform::Engine::Get().LoadSceneNow("Boot");
+        Step(2);
+    }
+    std::shared_ptr<platform::analytics::Recorder> rec;
+    int playBuilt = 0;
+};
+
+TEST_F(PrepareTest, FirstStartStampsBothTimesThenTheSecondKeepsTheFirst) {
+    platform::ScopedLogCapture log;
+    Boot(At(k2024, 3600));
+    EXPECT_EQ(Prefs::GetString("first_login_time"), "-8584975396854775808");
+    EXPECT_EQ(Prefs::GetString("login_time"), "-8584975396854775808");
+    EXPECT_TRUE(log.Contains("Saving first login time:2024-01-01 01:00:00"));
+    EXPECT_TRUE(log.Contains("Saving login time:2024-01-01 01:00:00"));
+    EXPECT_EQ(playBuilt, 1);
+    EXPECT_EQ(platform::Engine::Get().ActiveSceneName(), "PlayScene");
+
+    Boot(At(k2024 + 86400, 3600));
+    EXPECT_EQ(Prefs::GetString("first_login_time"), "-8584975396854775808");
+    EXPECT_EQ(Prefs::GetString("login_time"),
+              std::to_string(-8584975396854775807LL - 1 + 864000000000LL));
+}
+
+TEST_F(PrepareTest, StartsTheAppEventsSdk) {
+    Boot(At(k2024, 0));
+    EXPECT_TRUE(platform::analytics::AppEvents().IsInitialized());
+    ASSERT_FALSE(rec->events.empty());
+    EXPECT_EQ(rec->events[0].name, "fb_mobile_activate_app");
+}
+
+}  // namespace
