@@ -19,6 +19,10 @@ bool gCounting = false;
 size_t gAllocations = 0;
 }  // namespace
 
+// gcc's optimiser sees malloc inside operator new and free inside operator delete and warns
+// about a mismatch that is exactly the replacement it is looking at.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (gCounting) ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -46,6 +50,7 @@ void operator delete[](void* p) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
