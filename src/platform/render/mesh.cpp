@@ -11,6 +11,7 @@ void Mesh::Clear() {
     normals.clear();
     colors.clear();
     indices.clear();
+    subMeshes.clear();
     ++version;
 }
 

@@ -21,6 +21,13 @@ public:
     std::vector<Vec3> normals;
     std::vector<Color> colors;
     std::vector<uint32_t> indices;  // triangles
+    // Index ranges drawn by material slot i; empty: one submesh of every index. Slots past
+    // the last submesh draw it again (an overlay material).
+    struct SubMesh {
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+    std::vector<SubMesh> subMeshes;
     bool dynamic = false;
 
     void Clear();

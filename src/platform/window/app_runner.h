@@ -1,0 +1,33 @@
+#pragma once
+// The windowed main loop that the app's main() calls after loading its first scene:
+// opens the SDL backend, renders every frame and stops when the window closes, after
+// maxFrames, or once the requested screenshot is written.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct WindowOptions {
+    int width = 720;
+    int height = 1280;
+    std::string title = "Atelier";
+    // Written after rendering frame screenshotFrame (1 = the first frame); the run then
+    // ends. A screenshot run uses the offscreen driver unless SDL_VIDEODRIVER is set.
+    std::filesystem::path screenshotPath;
+    int screenshotFrame = 1;
+    // Seconds per frame; 0 measures real time (a screenshot run then uses 1/60 s so
+    // the picture repeats).
+    float fixedFrameTime = 0;
+    int maxFrames = 0;              // 0: until the window closes
+    std::filesystem::path dataDir;  // empty: keep the current data directory
+    bool vsync = true;
+    bool offscreen = false;
+    // Called before each frame with its number (from 1); the autoplay bot injects input here.
+    std::function<void(int frame)> onBeforeFrame;
+};
+
+// 0 on a clean end, 1 when no window could be opened, 2 when the screenshot failed.
+int RunWindowed(const WindowOptions& options);
+
+}  // namespace platform
