@@ -24,8 +24,6 @@ struct Options {
     std::string scene;
     std::string screenshot;
     int atFrame = 60;
-    bool autoplay = false;
-    int levels = 1;
     int width = 720;
     int height = 1280;
     bool quiet = false;
@@ -58,8 +56,6 @@ int main(int argc, char** argv) {
     app.add_option("--scene", o.scene, "Scene to start in (default: the start-up scene)");
     app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG, then exit");
     app.add_option("--at-frame", o.atFrame, "Frame at which --screenshot is taken (default 60)");
-    app.add_flag("--autoplay", o.autoplay, "A bot plays through injected input");
-    app.add_option("--levels", o.levels, "Levels the autoplay bot plays");
     app.add_option("--width", o.width, "Window width in pixels (default 720)");
     app.add_option("--height", o.height, "Window height in pixels (default 1280)");
     app.add_flag("--quiet", o.quiet, "Do not print the log");

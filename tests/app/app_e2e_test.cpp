@@ -35,7 +35,7 @@ TEST(AppTest, HelpListsEveryFlagAndVersionAnswers) {
     Result help = RunApp("--help");
     EXPECT_EQ(help.code, 0);
     for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "--scene", "--screenshot",
-                             "--at-frame", "--autoplay", "--levels", "--version"})
+                             "--at-frame", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Result v = RunApp("--version");
     EXPECT_EQ(v.code, 0);
