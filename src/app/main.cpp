@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/resources/resources.h"
 #include "platform/window/app_runner.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     if (o.headless) {
         rc = RunHeadless(o);
     } else {
+        platform::Engine::Get().GetInput().SetMouseActsAsFinger(true);
         platform::WindowOptions w;
         w.width = o.width;
         w.height = o.height;

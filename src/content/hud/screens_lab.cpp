@@ -131,7 +131,10 @@ void RegisterScreensLab() {
         {"ScreensLab.Fail", LabScreen::Fail},   {"ScreensLab.Settings", LabScreen::Settings},
         {"ScreensLab.Toast", LabScreen::Toast},
     };
-    for (auto [name, screen] : scenes) engine.RegisterScene(name, [screen] { BuildLab(screen); });
+    for (const auto& entry : scenes) {
+        LabScreen screen = entry.second;
+        engine.RegisterScene(entry.first, [screen] { BuildLab(screen); });
+    }
 }
 
 }  // namespace content

@@ -150,7 +150,10 @@ std::string OutboxSink::ToJsonLine(const Event& e) {
     j["sdk"] = e.sdk;
     j["event"] = e.name;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (auto& [k, v] : e.params) std::visit([&](const auto& x) { params[k] = x; }, v);
+    for (const auto& param : e.params) {
+        const auto& key = param.first;
+        std::visit([&](const auto& x) { params[key] = x; }, param.second);
+    }
     j["params"] = params;
     if (e.valueToSum) j["valueToSum"] = *e.valueToSum;
     if (!e.currency.empty()) j["currency"] = e.currency;

@@ -9,9 +9,15 @@ void Input::InjectTouchDown(int fingerId, Vec2 pos) { queue.push_back({Kind::Dow
 void Input::InjectTouchMove(int fingerId, Vec2 pos) { queue.push_back({Kind::Move, fingerId, pos}); }
 void Input::InjectTouchUp(int fingerId, Vec2 pos) { queue.push_back({Kind::Up, fingerId, pos}); }
 void Input::InjectTouchCancel(int fingerId) { queue.push_back({Kind::Cancel, fingerId, {}}); }
-void Input::InjectMouseMove(Vec2 pos) { queue.push_back({Kind::MouseMove, 0, pos}); }
+void Input::InjectMouseMove(Vec2 pos) {
+    queue.push_back({Kind::MouseMove, 0, pos});
+    if (mouseAsFinger && mouseFingerDown) queue.push_back({Kind::Move, kMouseFingerId, pos});
+}
 void Input::InjectMouseButton(int button, bool down, Vec2 pos) {
     queue.push_back({down ? Kind::MouseDown : Kind::MouseUp, button, pos});
+    if (!mouseAsFinger || button != 0 || down == mouseFingerDown) return;
+    mouseFingerDown = down;
+    queue.push_back({down ? Kind::Down : Kind::Up, kMouseFingerId, pos});
 }
 
 bool Input::GetMouseButton(int b) const { return b >= 0 && b < 3 && mouseHeld[b]; }
@@ -27,6 +33,7 @@ bool Input::IsPointerOverUI(int pointerId) const {
 
 void Input::Clear() {
     queue.clear();
+    mouseFingerDown = false;
     touches.clear();
     touchOverUI.clear();
     std::fill(std::begin(mouseHeld), std::end(mouseHeld), false);

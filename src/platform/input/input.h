@@ -23,6 +23,8 @@ struct Touch {
 
 // Pointer id of the mouse for IsPointerOverUI.
 constexpr int kMousePointerId = -1;
+// Finger id of the mouse while it acts as a finger (SDL's fingers count from 0).
+constexpr int kMouseFingerId = 1000;
 
 class Input {
 public:
@@ -33,6 +35,11 @@ public:
     void InjectTouchCancel(int fingerId);
     void InjectMouseMove(Vec2 pos);
     void InjectMouseButton(int button, bool down, Vec2 pos);
+    // On the desktop the primary mouse button also drives a finger, so code that reads
+    // touches (the chisel, the workshop's painting) plays with the mouse. The window turns
+    // this on; tests that drive the mouse path alone leave it off.
+    void SetMouseActsAsFinger(bool on) { mouseAsFinger = on; }
+    bool MouseActsAsFinger() const { return mouseAsFinger; }
 
     // --- this frame's state ---
     int TouchCount() const { return static_cast<int>(touches.size()); }
@@ -67,6 +74,8 @@ private:
     bool mouseDown[3] = {false, false, false};
     bool mouseUp[3] = {false, false, false};
     bool mouseOverUI = false;
+    bool mouseAsFinger = false;
+    bool mouseFingerDown = false;  // as injected, ahead of the frames that show it
     std::function<bool(Vec2)> uiHitTest;
 };
 

@@ -75,4 +75,33 @@ TEST(InputTest, UIHitTestIsAskedPerPointer) {
     EXPECT_FALSE(in.IsPointerOverUI(7));
 }
 
+TEST(InputTest, MouseActsAsAFingerWhenAsked) {
+    Input in;
+    in.InjectMouseButton(0, true, {10, 10});
+    in.Poll();
+    EXPECT_EQ(in.TouchCount(), 0);  // off by default
+    in.InjectMouseButton(0, false, {10, 10});
+    in.Poll();
+
+    in.SetMouseActsAsFinger(true);
+    in.InjectMouseMove({20, 20});  // hover: no finger
+    in.InjectMouseButton(0, true, {20, 20});
+    in.InjectMouseMove({30, 20});
+    in.Poll();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).fingerId, kMouseFingerId);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.GetTouch(0).position, Vec2(30, 20));
+    EXPECT_TRUE(in.GetMouseButton(0));
+    in.InjectMouseButton(1, true, {30, 20});  // other buttons are no finger
+    in.InjectMouseMove({40, 25});
+    in.Poll();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+    in.InjectMouseButton(0, false, {40, 25});
+    in.Poll();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    in.Poll();
+    EXPECT_EQ(in.TouchCount(), 0);
+}
+
 }  // namespace

@@ -1,0 +1,162 @@
+// Random convex chisel outlines (3 to 12 points) along random paths over a workpiece,
+// with ResetState, ChangePosition and engine frames now and then. After every call the
+// workpiece's invariants must hold:
+//  - the polygon is none or has at least 3 points;
+//  - the edge has n - 2 points and the bounds n - 3 (both empty while cut through);
+//  - the listeners ran exactly once per change (and not at all for an ignored Clip);
+//  - the turned mesh has the sizes its profile asks for, every index in range, and the
+//    rebuild that reuses untouched rings equals a full rebuild.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "lathe/chisel_shape.h"
+#include "lathe/turning_chisel.h"
+#include "lathe/turning_controller.h"
+#include "lathe/turning_mesh_builder.h"
+#include "phases/carve/touch_drag_chisel.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/node.h"
+#include "platform/core/process.h"
+#include "platform/render/mesh_filter.h"
+
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "lathe invariant broken: %s\n", what);
+    std::abort();
+}
+
+void Check(bool ok, const char* what) {
+    if (!ok) Fail(what);
+}
+
+struct Rig {
+    game::TurningController* wood = nullptr;
+    game::TurningMeshBuilder* builder = nullptr;
+    game::TurningChisel* chisel = nullptr;
+    platform::Node* chiselNode = nullptr;
+    int notified = 0;
+};
+
+void CheckWorkpiece(const Rig& r) {
+    const auto& wood = *r.wood;
+    if (!wood.polygon) {
+        Check(wood.Edge().empty() && wood.bounds.empty(), "cut through but edge or bounds left");
+        Check(wood.holes.empty(), "cut through but holes left");
+    } else {
+        const size_t n = wood.polygon->size();
+        Check(n >= 3, "polygon with fewer than 3 points");
+        Check(wood.Edge().size() == n - 2, "edge is not n - 2 points");
+        Check(wood.bounds.size() == n - 3, "bounds are not n - 3 boxes");
+    }
+    const platform::Mesh& m = *r.builder->mesh;
+    const size_t e = wood.Edge().size();
+    const int N = wood.CircumferenceSegmentCount();
+    if (e < 2 || N < 1) {
+        Check(m.vertices.empty() && m.indices.empty(), "mesh not empty for an empty profile");
+        return;
+    }
+    const size_t records = r.builder->Records().size();
+    const size_t V = records * static_cast<size_t>(N + 1) + 2 * static_cast<size_t>(N) + 4;
+    Check(m.vertices.size() == V && m.normals.size() == V && m.uv.size() == V && m.uv2.size() == V,
+          "mesh vertex arrays of the wrong size");
+    Check(m.indices.size() == e * 6 * static_cast<size_t>(N), "mesh index count");
+    for (uint32_t i : m.indices) Check(i < V, "mesh index out of range");
+    // The rebuild that reuses untouched rings must equal a full one.
+    const platform::Mesh reused = m;
+    r.builder->Rebuild(false);
+    Check(reused.vertices == m.vertices && reused.normals == m.normals && reused.uv == m.uv &&
+              reused.uv2 == m.uv2 && reused.indices == m.indices,
+          "reusing rings changed the mesh");
+}
+
+// A convex outline, counter-clockwise: points on an ellipse at sorted random angles.
+std::vector<Vec2> Outline(FuzzedDataProvider& in) {
+    const int count = in.ConsumeIntegralInRange(3, 12);
+    const float rx = in.ConsumeFloatingPointInRange(0.001f, 0.6f);
+    const float ry = in.ConsumeFloatingPointInRange(0.001f, 0.6f);
+    std::vector<float> angles;
+    for (int i = 0; i < count; ++i)
+        angles.push_back(in.ConsumeFloatingPointInRange(0.f, 6.2831853f));
+    std::sort(angles.begin(), angles.end());
+    std::vector<Vec2> pts;
+    for (float a : angles) pts.emplace_back(rx * std::cos(a), ry * std::sin(a));
+    return pts;
+}
+
+Rig MakeRig(FuzzedDataProvider& in) {
+    platform::ResetProcessForTests();
+    Rig r;
+    platform::Node* plane = platform::Node::Create("Lathe");
+    platform::Node* woodNode = platform::Node::Create("Wood", plane);
+    woodNode->SetLocalPosition(Vec3(in.ConsumeFloatingPointInRange(-1.f, 1.f), 0, 0));
+    woodNode->AddComponent<platform::MeshFilter>();
+    r.wood = woodNode->AddComponent<game::TurningController>();
+    r.wood->width = in.ConsumeFloatingPointInRange(0.05f, 3.f);
+    r.wood->height = in.ConsumeFloatingPointInRange(0.05f, 2.f);
+    r.wood->circumferenceSegmentCount = in.ConsumeIntegralInRange(1, 64);
+    r.builder = woodNode->AddComponent<game::TurningMeshBuilder>();
+    r.wood->AddPostShapeChangeAction([&r] { ++r.notified; });
+    r.chiselNode = platform::Node::Create("Chisel", plane);
+    r.chiselNode->SetLocalPosition(Vec3(0, -3, 0));
+    r.chiselNode->AddComponent<game::ChiselShape>()->points = Outline(in);
+    r.chiselNode->AddComponent<game::TouchDragChisel>();
+    r.chisel = r.chiselNode->AddComponent<game::TurningChisel>();
+    r.chisel->SetSubject(r.wood);
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::SetLogQuiet(true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    Rig r = MakeRig(in);
+    platform::Engine::Get().Step();  // first frames
+    Check(r.notified == 1, "first frame notified other than once");
+    CheckWorkpiece(r);
+    int steps = 0;
+    while (in.remaining_bytes() > 0 && steps++ < 400) {
+        const int op = in.ConsumeIntegralInRange(0, 15);
+        const int before = r.notified;
+        if (op == 0) {
+            r.wood->ResetState();
+            Check(r.notified == before + 1, "ResetState notified other than once");
+        } else if (op == 1) {
+            r.chisel->ChangePosition(Vec3(in.ConsumeFloatingPointInRange(-3.f, 3.f),
+                                          in.ConsumeFloatingPointInRange(-3.f, 1.f), 0));
+        } else if (op == 2) {
+            platform::Engine::Get().Step();  // routines, detached pieces, destruction
+        } else if (op == 3) {
+            r.chiselNode->GetComponent<game::ChiselShape>()->points = Outline(in);
+        } else {
+            // One movement of the chisel, as its per-frame update processes it.
+            const Vec2 to(in.ConsumeFloatingPointInRange(-3.f, 3.f),
+                          in.ConsumeFloatingPointInRange(-3.f, 1.f));
+            const bool hadPolygon = static_cast<bool>(r.wood->polygon);
+            r.chisel->BuildClipPolygon(r.chisel->previousPosition, to);
+            const bool overlap = r.wood->OverlapChisel(r.chisel->clipPoints, r.chisel->bound);
+            if (overlap) r.wood->Clip(*r.chisel);
+            r.chisel->previousPosition = to;
+            r.chiselNode->SetLocalPosition(Vec3(to, 0));
+            const int expected = before + ((overlap && hadPolygon) ? 1 : 0);
+            Check(r.notified == expected, "Clip notified other than once per change");
+        }
+        CheckWorkpiece(r);
+    }
+    platform::ResetProcessForTests();
+    return 0;
+}

@@ -1,0 +1,260 @@
+#include "lathe/turning_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "flow/game_manager.h"
+#include "lathe/turning_chisel.h"
+#include "lathe/turning_mesh_builder.h"
+#include "platform/clip/polygon_clipper.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/node.h"
+#include "platform/physics3d/rigidbody.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "ui/fail_panel.h"
+#include "ui/play_ui.h"
+
+namespace game {
+
+namespace {
+constexpr float kDetachedLifetime = 7.5f;
+constexpr float kFailScreenDelay = 0.2f;
+}  // namespace
+
+TurningController::TurningController() : clipper(std::make_unique<platform::PolygonClipper>()) {}
+TurningController::~TurningController() = default;
+
+void TurningController::Awake() {
+    edge.clear();
+    bounds.clear();
+}
+
+void TurningController::Start() {
+    if (!polygon || polygon->size() <= 2) {
+        ResetState();
+        return;
+    }
+    // A polygon handed over before the first frame (a detached piece).
+    ExtractEdge();
+    PostShapeChange();
+}
+
+void TurningController::OnDestroy() {
+    edge = {};
+    bounds = {};
+    postChangeShapeAction.clear();
+}
+
+std::optional<std::vector<Vec2>> TurningController::Points() const {
+    if (!polygon) return std::nullopt;
+    std::vector<Vec2> out;
+    const size_t n = polygon->size();
+    if (n < 3) return out;
+    out.reserve(n - 2);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const Vec2 q = MathExtension::ToVector2((*polygon)[i]);
+        out.emplace_back(q.x, -q.y);
+    }
+    return out;
+}
+
+void TurningController::AddPostShapeChangeAction(std::function<void()> action) {
+    if (action) postChangeShapeAction.push_back(std::move(action));
+}
+
+void TurningController::PostShapeChange() {
+    // A listener may add listeners; index so that growth is safe.
+    for (size_t i = 0; i < postChangeShapeAction.size(); ++i) {
+        auto action = postChangeShapeAction[i];
+        action();
+    }
+}
+
+void TurningController::ResetState() {
+    const Vec3 p = GetNode()->LocalPosition();
+    const float a = p.x, b = p.y;
+    if (!polygon) polygon.emplace();
+    polygon->clear();
+    holes.clear();
+    polygon->push_back(MathExtension::ToVector2i(Vec2(a - 0.5f * width, b)));
+    polygon->push_back(MathExtension::ToVector2i(Vec2(a - 0.5f * width, b - height)));
+    polygon->push_back(MathExtension::ToVector2i(Vec2(a + 0.5f * width, b - height)));
+    polygon->push_back(MathExtension::ToVector2i(Vec2(a + 0.5f * width, b)));
+    ExtractEdge();
+    PostShapeChange();
+}
+
+void TurningController::ExtractEdge() {
+    edge.clear();
+    bounds.clear();
+    if (!polygon) return;
+    const std::vector<FixedPoint>& p = *polygon;
+    const size_t n = p.size();
+    if (n < 3) return;
+    Vec2 prev = MathExtension::ToVector2(p[1]);
+    edge.emplace_back(prev.x, -prev.y);
+    for (size_t i = 2; i + 1 < n; ++i) {
+        const Vec2 q = MathExtension::ToVector2(p[i]);
+        edge.emplace_back(q.x, -q.y);
+        bounds.emplace_back(prev, q);
+        prev = q;
+    }
+}
+
+bool TurningController::OverlapChisel(const std::vector<Vec2>&, const BoundingBox& bound) const {
+    for (const BoundingBox& b : bounds)
+        if (b.Overlap(bound)) return true;
+    return false;
+}
+
+void TurningController::Clip(const TurningChisel& chisel) {
+    ClipPolygon(chisel.Polygon());
+}
+
+bool TurningController::StartAtLeftAxisPoint(std::vector<FixedPoint>& path, int64_t axisY) {
+    const size_t n = path.size();
+    if (n == 0) return false;
+    // The left end is where the right-to-left axis edge arrives; with several axis
+    // edges (a piece touching the axis twice) the leftmost arrival wins.
+    size_t start = n;
+    for (size_t i = 0; i < n; ++i) {
+        const FixedPoint& a = path[i];
+        const FixedPoint& b = path[(i + 1) % n];
+        if (a.Y == axisY && b.Y == axisY && b.X < a.X) {
+            const size_t j = (i + 1) % n;
+            if (start == n || path[j].X < path[start].X) start = j;
+        }
+    }
+    bool anchored = start != n;
+    if (!anchored) {
+        // Touching the axis at a single point still holds on to it.
+        for (size_t i = 0; i < n; ++i)
+            if (path[i].Y == axisY && (start == n || path[i].X < path[start].X)) start = i;
+        anchored = start != n;
+    }
+    if (!anchored) {
+        start = 0;
+        for (size_t i = 1; i < n; ++i)
+            if (path[i].X < path[start].X ||
+                (path[i].X == path[start].X && path[i].Y > path[start].Y))
+                start = i;
+    }
+    std::rotate(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(start), path.end());
+    return anchored;
+}
+
+void TurningController::ClipPolygon(const std::vector<FixedPoint>& clip) {
+    if (!polygon) return;
+    subjects.clear();
+    subjects.push_back(&*polygon);
+    for (const auto& h : holes) subjects.push_back(&h);
+    if (!clipper->Difference(subjects, clip, results)) return;  // refused: nothing is cut
+
+    polygon.reset();
+    holes.clear();
+    const FixedPoint L = MathExtension::ToVector2i(GetNode()->LocalPosition());
+    for (platform::ClipRegion& r : results) {
+        const size_t n = r.outer.size();
+        if (n < 3) continue;  // the library returns none; nothing to keep or throw
+        const bool anchored = StartAtLeftAxisPoint(r.outer, L.Y);
+        const float s =
+            static_cast<float>(r.outer[1].X - L.X) * static_cast<float>(r.outer[n - 2].X - L.X);
+        // A slab cut loose from the axis holds on to nothing, whatever its ends say.
+        if (anchored && s < 0) {
+            polygon.emplace();
+            polygon->swap(r.outer);
+            holes.swap(r.holes);  // a cavity stays with its wood
+        } else {
+            Detach(std::move(r.outer));
+        }
+    }
+    ExtractEdge();
+    PostShapeChange();
+}
+
+void TurningController::Detach(std::vector<FixedPoint>&& piece) {
+    if (isStartFail) {
+        isStartFail = false;
+        Invoke("ShowFailResult", kFailScreenDelay, [this] { ShowFailResult(); });
+    }
+    ++detachedCount;
+    StartRoutine(CreateDetachedObject(std::move(piece)));
+}
+
+void TurningController::ShowFailResult() {
+    GameManager* gm = GameManager::instance.Get();
+    PlayUI* ui = gm ? gm->playUI.Get() : nullptr;
+    FailPanel* panel = ui ? ui->failPanel.Get() : nullptr;
+    if (!panel) {
+        platform::Log("TurningController: no fail panel to show");
+        return;
+    }
+    panel->ShowPanel();
+}
+
+platform::Routine TurningController::CreateDetachedObject(std::vector<FixedPoint> piece) {
+    platform::Node* self = GetNode();
+    const bool pushRight = piece.empty() || piece[0].X >= 0;
+    platform::Node* node = nullptr;
+    platform::Rigidbody* body = nullptr;
+    {
+        platform::BuildScope scope;
+        node = platform::Node::Create("DetachedSubject", self->Parent());
+        node->SetLocalPosition(self->LocalPosition());
+        node->SetLocalRotation(self->LocalRotation());
+        node->layer = self->layer;
+        node->AddComponent<platform::MeshFilter>();
+        auto* renderer = node->AddComponent<platform::MeshRenderer>();
+        if (auto* own = self->GetComponent<platform::MeshRenderer>())
+            if (auto material = own->SharedMaterial())
+                renderer->SetSharedMaterial(std::make_shared<platform::Material>(*material));
+        auto* controller = node->AddComponent<TurningController>();
+        controller->width = width;
+        controller->height = height;
+        controller->circumferenceSegmentCount = circumferenceSegmentCount;
+        controller->polygon = std::move(piece);
+        node->AddComponent<TurningMeshBuilder>();
+        body = node->AddComponent<platform::Rigidbody>();
+        body->useGravity = false;
+    }
+    platform::Ref<platform::Node> nodeRef(node);
+    platform::Ref<platform::Rigidbody> bodyRef(body);
+    body->AddRelativeTorque(Vec3(1000, 0, 0));
+    body->AddForce(Vec3(pushRight ? 100.f : -100.f, 0, 0));
+
+    co_await platform::NextFrame();
+    float elapsed = 0;
+    while (true) {
+        if (!nodeRef) co_return;  // destroyed elsewhere (a scene change)
+        elapsed += platform::GetTime().deltaTime;
+        if (auto* b = bodyRef.Get()) b->AddForce(Vec3(0, 0, 40));
+        co_await platform::NextFrame();
+        if (elapsed >= kDetachedLifetime) {
+            if (auto* n = nodeRef.Get()) platform::Destroy(n);
+            co_return;
+        }
+    }
+}
+
+void TurningController::LateUpdate() {
+    platform::LineRenderer* lines = debugLines.Get();
+    if (!lines) return;
+    lines->loop = true;
+    lines->useWorldSpace = true;
+    lines->positions.clear();
+    if (!polygon) return;
+    // Drawn at the line node's depth so it shows in front of the turned mesh.
+    platform::Node* parent = GetNode()->Parent();
+    const float z = lines->GetNode()->Position().z;
+    for (const FixedPoint& p : *polygon) {
+        const Vec3 local = MathExtension::ToVector3(p);
+        Vec3 world = parent ? parent->TransformPoint(local) : local;
+        world.z = z;
+        lines->positions.push_back(world);
+    }
+}
+
+}  // namespace game

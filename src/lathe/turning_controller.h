@@ -1,0 +1,100 @@
+#pragma once
+// The workpiece on the lathe: one closed polygon, the half-section of the turned body on
+// one side of the turning axis, cut by the chisels' swept polygons.
+//
+// Profile format (n >= 3 fixed-point points, closed from the last back to the first):
+//  - p[0] and p[n-1] lie on the axis y = b (the node's local y); p[0] is the left end;
+//  - p[1] .. p[n-2] are the outer profile from left to right;
+//  - counter-clockwise with y up: down the left end, along the profile, up the right end,
+//    back along the axis. The node's local x is the workpiece's middle.
+// Edge: the profile points with y negated (the local radius for an axis at y = 0);
+// bounds: one box per profile segment, in polygon coordinates.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "lathe/bounding_box.h"
+#include "lathe/math_extension.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+
+namespace platform {
+class LineRenderer;
+class PolygonClipper;
+struct ClipRegion;
+}  // namespace platform
+
+namespace game {
+
+class TurningChisel;
+
+class TurningController : public platform::Component {
+public:
+    TurningController();
+    ~TurningController() override;
+
+    // --- set in the scene ---
+    float width = 1;                     // fresh length along the axis, plane units
+    float height = 1;                    // fresh depth below the axis
+    int circumferenceSegmentCount = 50;  // segments around the revolved mesh
+    // Optional development aid: late in every frame the closed polygon is written here
+    // (world x and y, at the line node's own depth).
+    platform::Ref<platform::LineRenderer> debugLines;
+
+    // --- state ---
+    std::vector<Vec2> edge;
+    std::vector<BoundingBox> bounds;
+    // Empty on construction; none once the workpiece has been cut through.
+    std::optional<std::vector<FixedPoint>> polygon{std::in_place};
+    // Cavities inside the kept polygon (a chisel that started inside the wood). They are
+    // not part of the profile; they only stay cut for the next differences.
+    std::vector<std::vector<FixedPoint>> holes;
+    std::vector<std::function<void()>> postChangeShapeAction;
+    bool isStartFail = false;
+
+    float Width() const { return width; }
+    float Height() const { return height; }
+    int CircumferenceSegmentCount() const { return circumferenceSegmentCount; }
+    const std::vector<Vec2>& Edge() const { return edge; }
+    // A copy of the profile (the edge's points); none while cut through.
+    std::optional<std::vector<Vec2>> Points() const;
+
+    void AddPostShapeChangeAction(std::function<void()> action);
+    void PostShapeChange();
+    // Restores the fresh rectangle at the node's current place and notifies.
+    void ResetState();
+    // Broad phase: does `bound` overlap any profile segment's box? `points` is not read.
+    bool OverlapChisel(const std::vector<Vec2>& points, const BoundingBox& bound) const;
+    // Subtracts the chisel's swept polygon.
+    void Clip(const TurningChisel& chisel);
+    // The same with any clip polygon (fixed-point, counter-clockwise).
+    void ClipPolygon(const std::vector<FixedPoint>& clip);
+    void SetStartFailStatus() { isStartFail = true; }
+    // Opens the fail screen of the game manager's HUD.
+    void ShowFailResult();
+
+    // Turns a result polygon so it starts at its left axis point (the end of its
+    // right-to-left axis edge). Returns false for a slab that touches the axis nowhere;
+    // it then starts at its leftmost (then highest) point. Public for tests.
+    static bool StartAtLeftAxisPoint(std::vector<FixedPoint>& path, int64_t axisY);
+
+    // Pieces detached so far (each started its own routine); for tests and the lab.
+    int DetachedCount() const { return detachedCount; }
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void ExtractEdge();
+    void Detach(std::vector<FixedPoint>&& piece);
+    platform::Routine CreateDetachedObject(std::vector<FixedPoint> piece);
+
+    std::unique_ptr<platform::PolygonClipper> clipper;
+    std::vector<platform::ClipRegion> results;
+    std::vector<const std::vector<FixedPoint>*> subjects;
+    int detachedCount = 0;
+};
+
+}  // namespace game

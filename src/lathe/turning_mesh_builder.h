@@ -1,0 +1,103 @@
+#pragma once
+// The turned wood: rebuilds its mesh from the workpiece's edge after every change. One
+// ring of N + 1 vertices per profile point (two at a split corner), then a flat cap at
+// each end. A ring traces a rectangle hanging from the axis (z in [-R/6, R/6], y from 0
+// down to -0.986 m), so the body is a slab of constant thickness whose outline in the
+// workpiece plane is the profile. R is the radius of the first ring ever built.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "lathe/math_extension.h"
+#include "lathe/sin_cos_table.h"
+#include "platform/core/component.h"
+#include "platform/render/mesh.h"
+
+namespace game {
+
+class TurningController;
+
+class TurningMeshBuilder : public platform::Component {
+public:
+    struct EdgeVertexProp {
+        Vec2 baseNormal{0, 0};
+        int edgeIndex = 0;
+        int skip = 0;  // 1: second ring of a split corner, no triangles to the ring before
+    };
+
+    platform::MeshPtr mesh;
+    platform::Ref<TurningController> controller;
+    float startRaduis = 0;
+    bool isStart = true;
+    float startNRY = 0;
+    float startNoX = 0;
+
+    // Takes the workpiece of this node, registers as its listener and gives the mesh to
+    // the node's mesh filter (added when missing).
+    void Awake() override;
+    // The change listener: rebuilds the mesh from the current edge.
+    void UpdateMesh();
+    // allowReuse false writes every ring; true keeps the rings (and their triangles) of
+    // the last build that the change left alone, moving them if rings were gained or
+    // lost. Both give the same arrays.
+    void Rebuild(bool allowReuse);
+    // Whether UpdateMesh may reuse untouched rings (a cut changes only a few).
+    bool incremental = true;
+
+    // Builds that reused rings of the build before (for tests and benchmarks).
+    int ReusedBuildCount() const { return reusedBuilds; }
+    // The ring records of the last build (kept for tests; the storage is reused).
+    const std::vector<EdgeVertexProp>& Records() const { return records; }
+
+private:
+    // Which corner rule a ring angle falls under; depends only on R and the angle (and
+    // the first ring's base normal, fixed with R).
+    enum class RuleY : uint8_t { Profile, Depth, NegDepth, Fixed };
+    struct AngleRule {
+        RuleY kind;
+        float y;  // for Fixed
+        float z;
+        float d;          // sin * R
+        float s;          // sin
+        float v;          // texture v around the ring
+        float depthSign;  // +1 for the bottom rule (y = B), -1 for y = -B, else 0
+        Vec3 flatNormal;  // the normal where y = 0
+    };
+    struct BuildParams {
+        const std::vector<Vec2>* edge;
+        float x0, lx, ly, W, H;
+    };
+    // What a ring's vertices depend on besides the build settings.
+    struct RingKey {
+        Vec2 p{0, 0};
+        int skip = 0;
+        bool operator==(const RingKey& o) const { return p == o.p && skip == o.skip; }
+    };
+    struct LastBuild {
+        bool valid = false;
+        uint64_t version = 0;
+        float x0 = 0, lx = 0, ly = 0, W = 0, H = 0;
+    };
+    void PrepareRules(const SinCosTable::Values& table);
+    void BuildRecords(const std::vector<Vec2>& e);
+    void ResizeArrays(size_t V, size_t I);
+    void WriteRing(size_t k, const BuildParams& bp);
+    uint32_t* WriteRingTriangles(size_t k, uint32_t* tri) const;
+    void WriteCaps(const BuildParams& bp, uint32_t* tri);
+    void RebuildAll(const BuildParams& bp);
+    void RebuildChanged(const BuildParams& bp);
+    // The arrays still have the sizes the last build gave them.
+    bool LastLayoutIntact(size_t N) const;
+
+    std::vector<RingKey> keys;  // per ring of the last build
+    int reusedBuilds = 0;
+    LastBuild last;
+
+    std::vector<EdgeVertexProp> records;
+    std::vector<AngleRule> rules;
+    const SinCosTable::Values* rulesTable = nullptr;
+    float rulesRadius = 0;
+    bool rulesFallThrough = false;  // some angle matched no rule
+};
+
+}  // namespace game
