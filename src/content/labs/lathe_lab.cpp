@@ -39,30 +39,6 @@ using platform::Vec3;
 constexpr float kWoodWidth = 2.0f;
 constexpr float kWoodHeight = 0.6f;
 
-// The desktop mouse as finger 0 (the chisel reads touches only), while no real finger is down.
-class MouseAsFinger : public platform::Component {
-public:
-    void Update() override {
-        platform::Input& in = platform::Engine::Get().GetInput();
-        const Vec2 pos = in.MousePosition();
-        if (in.GetMouseButtonDown(0) && in.TouchCount() == 0) {
-            in.InjectTouchDown(kFinger, pos);
-            down = true;
-        } else if (down && in.GetMouseButton(0)) {
-            if (pos != last) in.InjectTouchMove(kFinger, pos);
-        } else if (down) {
-            in.InjectTouchUp(kFinger, pos);
-            down = false;
-        }
-        last = pos;
-    }
-
-private:
-    static constexpr int kFinger = 0;
-    bool down = false;
-    Vec2 last{0, 0};
-};
-
 // Carves a short pass by itself until the first touch, and puts a fresh blank on the
 // lathe a second after the wood was cut through.
 class LatheLabDriver : public platform::Component {
@@ -281,7 +257,6 @@ void BuildLatheLab() {
     chisel->SetSubject(wood);
 
     Node* driverNode = Node::Create("Lathe Lab");
-    driverNode->AddComponent<MouseAsFinger>();
     auto* driver = driverNode->AddComponent<LatheLabDriver>();
     driver->wood = wood;
     driver->chiselBody = body;
