@@ -29,6 +29,8 @@ struct Shot {
     const char* file;
     int frame;
 };
+// Readable test names in ctest's listing.
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.scene << " @" << s.frame; }
 
 class ScreensRender : public testsupport::EngineTest, public ::testing::WithParamInterface<Shot> {};
 
