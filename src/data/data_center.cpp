@@ -1,5 +1,8 @@
 #include "data/data_center.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "data/data_manager.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -12,11 +15,16 @@ constexpr const char* kMoneyKey = "Money";
 // Keeps an unreadable stored value under a key of its own, never overwriting an earlier one.
 void KeepDamaged(const std::string& text) {
     std::string key = DataCenter::DAMAGED_KEY;
+    bool kept = false;  // by an earlier start that met the same text
     for (int n = 2; platform::Prefs::HasKey(key); ++n) {
-        if (platform::Prefs::GetString(key) == text) return;  // already kept
+        if (platform::Prefs::GetString(key) == text) {
+            kept = true;
+            break;
+        }
         key = std::string(DataCenter::DAMAGED_KEY) + "_" + std::to_string(n);
     }
-    platform::Prefs::SetString(key, text);
+    if (!kept) platform::Prefs::SetString(key, text);
+    // Logged on every start that reads it, not only the first.
     platform::Log("DataCenter: stored \"data_center\" could not be fully read; kept it under \"" +
                   key + "\"");
 }
@@ -31,16 +39,27 @@ bool DataCenter::HasEnoughItems(const std::string& itemKey, int targetAmount) co
     return GetItemAmount(itemKey) >= targetAmount;
 }
 
+namespace {
+// Amounts stop at the ends of their range instead of wrapping round to the other sign.
+int32_t Saturated(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+}  // namespace
+
 void DataCenter::AddItem(const std::string& itemKey, int amount) {
     if (int32_t* v = items.Find(itemKey))
-        *v += amount;
+        *v = Saturated(int64_t{*v} + amount);
     else
         items.Set(itemKey, amount);
 }
 
 bool DataCenter::UseItem(const std::string& itemKey, int amount) {
     if (GetItemAmount(itemKey) < amount) return false;
-    AddItem(itemKey, -amount);
+    if (int32_t* v = items.Find(itemKey))
+        *v = Saturated(int64_t{*v} - amount);
+    else
+        items.Set(itemKey, Saturated(-int64_t{amount}));
     return true;
 }
 

@@ -133,6 +133,11 @@ std::string ElementText(double v) {
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
+std::string ElementText(float v) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
 }  // namespace detail
 
 }  // namespace game

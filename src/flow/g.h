@@ -66,10 +66,13 @@ namespace detail {
 std::string ElementText(const std::string& v);
 std::string ElementText(const char* v);
 std::string ElementText(double v);  // shortest form: 1.5, not 1.500000
+std::string ElementText(float v);   // shortest as a float: 0.1f is 0.1
 template <class T>
 std::string ElementText(const T& v) {
     if constexpr (std::is_same_v<T, bool>) {
         return v ? "True" : "False";
+    } else if constexpr (std::is_same_v<T, float>) {
+        return ElementText(static_cast<float>(v));
     } else if constexpr (std::is_floating_point_v<T>) {
         return ElementText(static_cast<double>(v));
     } else if constexpr (std::is_arithmetic_v<T>) {

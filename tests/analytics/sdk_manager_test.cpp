@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/analytics/analytics.h"
 #include "platform/core/log.h"
 #include "support/engine_fixture.h"
@@ -36,6 +42,47 @@ TEST_F(SDKManagerTest, LevelEventIsDroppedUntilTheSdkHasInitialised) {
     // A second start-up call only re-activates.
     SDKManager::InitAppEvents();
     EXPECT_EQ(rec->events.back().name, "fb_mobile_activate_app");
+}
+
+// An SDK that takes whatever it is handed, initialised or not (a real one may queue early
+// events): the facade itself must hold the level event back.
+class TakingSdk final : public pa::AppEventsSdk {
+public:
+    explicit TakingSdk(std::vector<std::string>* log) : log(log) {}
+    bool IsInitialized() const override { return initialized; }
+    void Init(std::function<void()> onComplete) override {
+        log->push_back("init");
+        if (onComplete) onComplete();
+    }
+    void ActivateApp() override { log->push_back("activate"); }
+    void LogAppEvent(const std::string& name, std::optional<float>, const pa::Params&) override {
+        log->push_back(name);
+    }
+    void LogPurchase(float, const std::string&, const pa::Params&) override {
+        log->push_back("purchase");
+    }
+    bool initialized = false;
+    std::vector<std::string>* log;
+};
+
+TEST_F(SDKManagerTest, FacadeChecksInitialisationOnlyForTheLevelEvent) {
+    using Log = std::vector<std::string>;
+    Log calls;
+    auto sdk = std::make_unique<TakingSdk>(&calls);
+    TakingSdk* fake = sdk.get();
+    pa::SetAppEvents(std::move(sdk));
+
+    SDKManager::InitAppEvents();  // completes without initialising: no activation
+    SDKManager::LogAchievedLevelEvent("3");
+    SDKManager::LogUnlockedAchievementEvent("x");  // the others go out unchecked
+    SDKManager::LogPurchasedEvent(1, "t", "c", "EUR", 1);
+    EXPECT_EQ(calls, (Log{"init", "fb_mobile_achievement_unlocked", "purchase"}));
+
+    calls.clear();
+    fake->initialized = true;
+    SDKManager::InitAppEvents();  // already initialised: only activates
+    SDKManager::LogAchievedLevelEvent("3");
+    EXPECT_EQ(calls, (Log{"activate", "fb_mobile_level_achieved"}));
 }
 
 TEST_F(SDKManagerTest, FailedInitialisationIsLogged) {

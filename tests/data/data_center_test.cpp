@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "flow/g.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -67,6 +69,13 @@ TEST_F(DataCenterTest, UseItemRefusesToGoBelowZero) {
     DataCenter dc;
     EXPECT_FALSE(dc.UseItem("Gem", 1));
     EXPECT_FALSE(dc.items.Contains("Gem"));
+    // Amounts stop at the ends of the 32-bit range rather than wrap to the other sign.
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    dc.AddMoney(kMax);
+    dc.AddMoney(kMax);
+    EXPECT_EQ(dc.GetMoney(), kMax);
+    EXPECT_TRUE(dc.UseItem("Money", std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ(dc.GetMoney(), kMax);
 }
 
 // A damaged stored value must neither stop the game nor be lost.
@@ -111,6 +120,11 @@ TEST_F(DataCenterTest, ASecondDamageDoesNotOverwriteTheFirstBackup) {
     game::G::dc().Load();
     EXPECT_EQ(Prefs::GetString("data_center_unreadable"), "first damage");
     EXPECT_EQ(Prefs::GetString("data_center_unreadable_2"), "second damage");
+    // A start that meets the same damage again keeps no second copy but still says so.
+    platform::ScopedLogCapture log;
+    game::G::dc().Load();
+    EXPECT_TRUE(log.Contains("could not be fully read"));
+    EXPECT_FALSE(Prefs::HasKey("data_center_unreadable_3"));
 }
 
 TEST_F(DataCenterTest, EmptyStoredValueKeepsWhatTheRunHolds) {

@@ -24,6 +24,8 @@ TEST(GFormatNum, BoundariesAndRounding) {
         {1001, "1.0K"},
         {1500, "1.5K"},
         {1050, "1.1K"},
+        {1250, "1.3K"},  // an exact half rounds away from zero
+        {2250000, "2.3M"},
         {999999, "1000.0K"},
         {1000000, "1000.0K"},
         {1000001, "1.0M"},
@@ -31,6 +33,7 @@ TEST(GFormatNum, BoundariesAndRounding) {
         {1000000000, "1000.0M"},
         {1000000001, "1.0B"},
         {2147483647, "2.1B"},
+        {1049999999, "1.1B"},  // 32-bit float: the number itself rounds to 1.05e9
     };
     for (auto& c : cases) EXPECT_EQ(G::FormatNum(c.num), c.text) << c.num;
 }
@@ -72,10 +75,10 @@ TEST_F(GEngineTest, DebugArrayAndCleanContainer) {
     platform::ScopedLogCapture log;
     G::DebugArray(std::vector<int>{}, "a");
     G::DebugArray(std::vector<int>{1, 2}, "");
-    G::DebugArray(std::vector<float>{1.5f, 2}, "f");
+    G::DebugArray(std::vector<float>{1.5f, 2, 0.1f}, "f");
     G::DebugArray(std::vector<std::string>{"x", "y"}, "s");
     ASSERT_EQ(log.Lines().size(), 4u);
-    EXPECT_EQ(log.Lines()[2], "f: [ 1.5 2 ]");
+    EXPECT_EQ(log.Lines()[2], "f: [ 1.5 2 0.1 ]");
     EXPECT_EQ(log.Lines()[3], "s: [ x y ]");
     EXPECT_EQ(log.Lines()[0], "a: [ ]");
     EXPECT_EQ(log.Lines()[1], "[ 1 2 ]");

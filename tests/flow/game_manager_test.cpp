@@ -219,21 +219,35 @@ TEST_F(GameManagerTest, NextLevelStoresTheNextNumberAndReloads) {
     EXPECT_FALSE(old);  // the scene was rebuilt with a fresh manager
     ASSERT_TRUE(GameManager::instance);
     EXPECT_EQ(GameManager::instance->curLevel, 5);
+    EXPECT_EQ(game::GameScene::instance->currentDataId, 2);  // level 5's shoe model
 }
 
 TEST_F(GameManagerTest, StoredLevelAndMoneyOutliveTheProcess) {
+    namespace fs = std::filesystem;
     auto path = platform::DataDir() / "flow_prefs_test.db";
-    std::filesystem::remove(path);
+    auto crashed = platform::DataDir() / "flow_prefs_crash.db";
+    auto removeAll = [](const fs::path& p) {
+        for (const char* ext : {"", "-wal", "-shm"}) fs::remove(p.string() + ext);
+    };
+    removeAll(path);
+    removeAll(crashed);
     ASSERT_TRUE(Prefs::Open(path));
     GameManager& gm = Load();
     gm.AddMoney(30);
     gm.NextLevel();  // "Level" is written without an explicit flush
+    // A crash right now: the files as they are on disk, the store never closed.
+    for (const char* ext : {"", "-wal"})
+        if (fs::exists(path.string() + ext))
+            fs::copy_file(path.string() + ext, crashed.string() + ext);
     Prefs::Close();
-    ASSERT_TRUE(Prefs::Open(path));
-    EXPECT_EQ(Prefs::GetInt("Level"), 2);
-    EXPECT_EQ(Prefs::GetString("data_center"), R"({"keys":["Money"],"values":[30]})");
-    Prefs::Close();
-    std::filesystem::remove(path);
+    for (const fs::path& p : {crashed, path}) {
+        ASSERT_TRUE(Prefs::Open(p));
+        EXPECT_EQ(Prefs::GetInt("Level"), 2) << p;
+        EXPECT_EQ(Prefs::GetString("data_center"), R"({"keys":["Money"],"values":[30]})") << p;
+        Prefs::Close();
+    }
+    removeAll(path);
+    removeAll(crashed);
 }
 
 TEST_F(GameManagerTest, RetryResendsTheLevelAndResultSendsLevelComplete) {
