@@ -104,6 +104,27 @@ TEST_F(SettingsTest, DelayedEffectReplacesAndOneShotLayers) {
     EXPECT_EQ(audio->srcSfx->clip, audio->ticking);
 }
 
+TEST_F(SettingsTest, MusicFollowsTheSoundSetting) {
+    Load();
+    game::AudioManager* audio = game::AudioManager::instance.Get();
+    platform::AudioSource* bgm = audio->srcBgm.Get();
+    ASSERT_NE(bgm, nullptr);
+    bgm->clip = audio->pick;  // no music ships; any clip shows the voice
+    audio->PlayBgm();
+    Step();
+    EXPECT_TRUE(bgm->IsPlaying());
+    Prefs::SetInt("Audio", 0);
+    audio->PlayBgm();
+    EXPECT_TRUE(bgm->IsPaused());
+    EXPECT_FALSE(bgm->IsPlaying());
+    Prefs::SetInt("Audio", 1);
+    audio->PlayBgm();
+    Step();
+    EXPECT_TRUE(bgm->IsPlaying());
+    audio->PauseBgm();
+    EXPECT_FALSE(bgm->IsPlaying());
+}
+
 TEST_F(SettingsTest, VibrationOffStopsTheRewardPulses) {
     struct Case {
         int haptics;

@@ -8,6 +8,7 @@
 //   audio, coin    the audio manager and the reward coin template
 #include "content/hud/play_hud.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -130,13 +131,19 @@ Node* PillButton(const char* name, Node* parent, Vec2 size, Vec2 pos, Color face
     AddRounded(body, size.y * 0.5f, face);
     AddButton(group, std::move(onClick), tap);
     Node* text = Stretch("Label", body);
-    AddText(text, label, size.y * 0.42f, Color::White());
+    ui::Text* t = AddText(text, label, size.y * 0.42f, Color::White());
     if (icon) {
-        Node* i = Place("Icon", body, {0, 0.5f}, {0, 0.5f}, {size.y * 0.56f, size.y * 0.56f},
-                        {size.y * 0.42f, 0});
+        // Icon and label centred together, so a short word does not drift away from it.
+        const float iconSize = size.y * 0.56f;
+        const float gap = size.y * 0.16f;
+        const float textWidth =
+            std::min(t->Measure().size.x, size.x - size.y * 0.6f - iconSize - gap);
+        const float left = (size.x - (iconSize + gap + textWidth)) * 0.5f;
+        Node* i = Place("Icon", body, {0, 0.5f}, {0, 0.5f}, {iconSize, iconSize}, {left, 0});
         AddImage(i, icon)->raycastTarget = false;
+        const float textCentre = left + iconSize + gap + textWidth * 0.5f;
         text->GetComponent<ui::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {-size.y, 0},
-                                                     {size.y * 0.4f, 0});
+                                                     {textCentre - size.x * 0.5f, 0});
     }
     return group;
 }
@@ -347,7 +354,7 @@ game::EndResultPanel* BuildResultScreen(Node* canvas) {
         AddText(Place("Evaluation", card, {0.5f, 1}, {0.5f, 1}, {780, 130}, {0, -140}),
                 "I became a captive to her beauty!", 44, Color(0.36f, 0.23f, 0.33f, 0.85f), false);
     // The heart and the coin sit on their labels' nodes, so they pop in with them.
-    Node* likes = Place("Likes", card, {0.5f, 1}, {0.5f, 0.5f}, {300, 84}, {45, -335});
+    Node* likes = Place("Likes", card, {0.5f, 1}, {0.5f, 0.5f}, {300, 84}, {80, -335});
     result->likeText = AddText(likes, "80likes", 54, art::kPink, true, ui::TextAnchor::MiddleLeft);
     AddImage(Place("Heart", likes, {0, 0.5f}, {1, 0.5f}, {76, 76}, {-14, 0}), art::Heart(),
              art::kPink);
