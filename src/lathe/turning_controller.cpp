@@ -22,6 +22,24 @@ namespace game {
 namespace {
 constexpr float kDetachedLifetime = 7.5f;
 constexpr float kFailScreenDelay = 0.2f;
+
+// The last profile point of a path that starts at its left axis point: the one before the
+// rightmost axis edge begins. Normally that edge closes the path (n - 2); a cavity opened
+// up to the axis adds a second axis edge, and the right end lies before the outer one.
+size_t RightEndIndex(const std::vector<FixedPoint>& path, int64_t axisY) {
+    const size_t n = path.size();
+    size_t from = n - 1;
+    bool found = false;
+    for (size_t i = 0; i < n; ++i) {
+        const FixedPoint& a = path[i];
+        const FixedPoint& b = path[(i + 1) % n];
+        if (a.Y == axisY && b.Y == axisY && b.X < a.X && (!found || a.X > path[from].X)) {
+            from = i;
+            found = true;
+        }
+    }
+    return (from + n - 1) % n;
+}
 }  // namespace
 
 TurningController::TurningController() : clipper(std::make_unique<platform::PolygonClipper>()) {}
@@ -160,8 +178,9 @@ void TurningController::ClipPolygon(const std::vector<FixedPoint>& clip) {
         const size_t n = r.outer.size();
         if (n < 3) continue;  // the library returns none; nothing to keep or throw
         const bool anchored = StartAtLeftAxisPoint(r.outer, L.Y);
+        const size_t last = anchored ? RightEndIndex(r.outer, L.Y) : n - 2;
         const float s =
-            static_cast<float>(r.outer[1].X - L.X) * static_cast<float>(r.outer[n - 2].X - L.X);
+            static_cast<float>(r.outer[1].X - L.X) * static_cast<float>(r.outer[last].X - L.X);
         // A slab cut loose from the axis holds on to nothing, whatever its ends say.
         if (anchored && s < 0) {
             polygon.emplace();

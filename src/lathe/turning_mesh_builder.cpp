@@ -269,6 +269,8 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     } else {
         RebuildAll(bp);
     }
+    // One line per build rather than per vertex: a zero first radius falls through for
+    // every vertex, and a rebuild can run every frame while the chisel cuts.
     if (rulesFallThrough) platform::Log("null null null");
 
     keys.resize(records.size());

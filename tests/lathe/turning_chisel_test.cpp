@@ -60,6 +60,9 @@ TEST_F(TurningChiselTest, ZeroLengthMoveGivesTwoPointsAndCutsNothing) {
     chisel->BuildClipPolygon(Vec2(0, -0.5f), Vec2(0, -0.5f));
     EXPECT_EQ(chisel->Polygon(), Poly({{-1, -1.5f}, {-1, -1.5f}}));
     EXPECT_TRUE(chisel->clipPoints.empty());
+    constexpr float kMax = 3.4028235e38f;  // the box keeps its inverted extremes
+    EXPECT_EQ(chisel->bound.pointA, Vec2(kMax, kMax));
+    EXPECT_EQ(chisel->bound.pointB, Vec2(-kMax, -kMax));
     EXPECT_FALSE(controller->OverlapChisel(chisel->clipPoints, chisel->bound));
 }
 

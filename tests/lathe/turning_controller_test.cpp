@@ -15,6 +15,7 @@
 namespace {
 
 using game::FixedPoint;
+using game::MathExtension;
 using game::TurningController;
 using lathetest::Poly;
 using lathetest::Rect;
@@ -292,6 +293,20 @@ TEST_F(TurningControllerTest, HoleStaysACavityAndNeverBecomesAPiece) {
                                           {0.5f, 0}}));
     controller->ResetState();
     EXPECT_TRUE(controller->holes.empty());
+}
+
+TEST_F(TurningControllerTest, CavityOpenedUpToTheAxisKeepsTheWood) {
+    MakeWorkpiece({0, 0, 0}, false);
+    Step();
+    controller->ClipPolygon(Rect(-0.375f, -0.625f, -0.25f, -0.375f));  // left of the middle
+    ASSERT_EQ(controller->holes.size(), 1u);
+    // Up from the cavity to the axis: still one piece, held at the axis on both sides; its
+    // right end is the wood's, not the notch's.
+    controller->ClipPolygon(Rect(-0.375f, -0.5f, -0.25f, 0.5f));
+    ASSERT_TRUE(controller->polygon);
+    EXPECT_TRUE(controller->holes.empty());
+    EXPECT_EQ(controller->DetachedCount(), 0);
+    EXPECT_EQ(controller->polygon->front(), MathExtension::ToVector2i(Vec2(-0.5f, 0)));
 }
 
 TEST(TurningControllerStart, RotatesToTheLeftAxisPoint) {

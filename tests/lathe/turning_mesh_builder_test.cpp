@@ -126,13 +126,18 @@ TEST_F(TurningMeshBuilderTest, SplitCornerMakesTwoRingsAndOnlyTheFirstJoinsBackw
     EXPECT_TRUE(ring2to3);
 }
 
-TEST_F(TurningMeshBuilderTest, CornersThatDoNotSplit) {
+// The split test reads the raw (un-normalised) dot product and the summed lengths.
+TEST_F(TurningMeshBuilderTest, CornerSplitFollowsTheRawDotAndTheLengths) {
     struct Case {
         std::initializer_list<Vec2> polygon;
         size_t records;
         const char* what;
     } cases[] = {
         {{{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}}, 3, "long collinear segments: dot 1"},
+        {{{-1, 0}, {-1, -1}, {0, -1}, {1, -1.5f}, {1, 0}}, 3, "dot 1 at a 27 degree bend"},
+        {{{-0.5f, 0}, {-0.5f, -1}, {0, -1}, {0.5f, -1.05f}, {0.5f, 0}},
+         4,
+         "nearly straight but dot 0.25 splits"},
         {{{-0.2f, 0}, {-0.2f, -1}, {0, -1}, {0, -0.8f}, {0.2f, -0.8f}, {0.2f, 0}},
          4,
          "short segments 0.2 + 0.2 never split"},

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "phases/carve/carve_wood.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
@@ -69,8 +67,12 @@ TEST_F(TouchDragChiselTest, TouchMustBeginStrictlyInsideTheRadius) {
     const Vec2 screen(360, 640);
     const Vec3 w3 = camera->ScreenToWorldPoint(Vec3(screen, 10));
     const Vec2 w(w3.x, w3.y);
-    chiselNode->SetPosition(Vec3(w.x + 0.1f, w.y, 0));
-    drag->dragRadius = std::abs(w.x - (w.x + 0.1f));  // exactly the distance
+    chiselNode->SetPosition(Vec3(w.x + 0.125f, w.y, 0));
+    drag->dragRadius = 0.125f;
+    // The setup must put the touch exactly on the radius, as the drag measures it.
+    const Vec3 p = chiselNode->Position();
+    const Vec2 to = w - Vec2(p.x, p.y);
+    ASSERT_EQ(to.x * to.x + to.y * to.y, drag->dragRadius * drag->dragRadius);
     In().InjectTouchDown(0, screen);
     Step();
     EXPECT_FALSE(drag->touched);
@@ -119,8 +121,10 @@ TEST_F(TouchDragChiselTest, ViewLimitKeepsOnlyTheOffendingAxis) {
     Drag(start, start + Vec2(0.1f, -0.1f));
     EXPECT_NEAR(ChiselXY().x, start.x, 1e-3f);         // x would leave the view
     EXPECT_NEAR(ChiselXY().y, start.y - 0.1f, 1e-3f);  // y still moves
-    const Vec3 kept = drag->AdjustViewPos(Vec3(edge.x + 1, -1, 3), Vec3(0, 5, 0));
-    EXPECT_EQ(kept, Vec3(0, -1, 3));
+    // Each axis on its own; z is always the current one.
+    const Vec3 top = camera->ViewportToWorldPoint(Vec3(0.5f, 1, 13));
+    EXPECT_EQ(drag->AdjustViewPos(Vec3(edge.x + 1, -1, 3), Vec3(0, 5, 0)), Vec3(0, -1, 3));
+    EXPECT_EQ(drag->AdjustViewPos(Vec3(0.5f, top.y + 1, 3), Vec3(7, -2, 0)), Vec3(0.5f, -2, 3));
 }
 
 TEST_F(TouchDragChiselTest, TouchOverAControlNeitherStartsNorMoves) {
@@ -196,39 +200,38 @@ TEST_F(ChiselContactsTest, MarkerIsRemovedAlsoInAutoMode) {
     }
 }
 
-TEST_F(ChiselContactsTest, FailOutlineIsIgnoredInAutoMode) {
-    drag->SetAuto(true);
-    platform::ScopedLogCapture log;
-    platform::Ref<platform::Node> outline(Marker("FailColider", {0.3f, -1}, false));
-    Step();
-    body->MovePosition(Vec2(0.3f, -1));
-    Step(2);
-    EXPECT_TRUE(outline);
-    EXPECT_FALSE(log.Contains("FailReset"));
-}
-
+// Solid or trigger outline, normal or auto mode: only the normal mode bounces the chisel
+// back and shakes the camera (auto mode's own roll-back guard alone would hide the shake).
 TEST_F(ChiselContactsTest, FailOutlineBouncesTheChiselBackThroughTheCarving) {
-    for (bool autoMode : {false, true}) {
-        platform::Node* carveNode = platform::Node::Create("Carve");
-        auto* carve = carveNode->AddComponent<game::CarveWood>();
-        chiselNode->SetParent(carveNode);
-        carve->currentChisel = chiselNode;
-        drag->SetAuto(autoMode);
-        chiselNode->SetPosition(Vec3(0, -1, 0));
-        Step();
-        drag->lastPos = Vec3(0, -1, 0);
-        platform::Ref<platform::Node> outline(Marker("FailColider", {0.3f, -1}, false));
-        Step();
-        body->MovePosition(Vec2(0.3f, -1));
-        Step(20);
-        if (autoMode)
-            EXPECT_GT(ChiselXY().x, 0.2f);  // ignored: the chisel stays where it ran in
-        else
-            EXPECT_NEAR(ChiselXY().x, 0.f, 0.02f);  // rolled back to where it was
-        chiselNode->SetParent(nullptr);
-        platform::Destroy(carveNode);
-        platform::Destroy(outline.Get());
-        Step();
+    for (bool trigger : {false, true}) {
+        for (bool autoMode : {false, true}) {
+            platform::Node* carveNode = platform::Node::Create("Carve");
+            auto* carve = carveNode->AddComponent<game::CarveWood>();
+            platform::Node* shaken = platform::Node::Create("CarveCamera");
+            carve->carveCamera = shaken;
+            chiselNode->SetParent(carveNode);
+            carve->currentChisel = chiselNode;
+            drag->SetAuto(autoMode);
+            chiselNode->SetPosition(Vec3(0, -1, 0));
+            Step();
+            drag->lastPos = Vec3(0, -1, 0);
+            platform::Ref<platform::Node> outline(Marker("FailColider", {0.3f, -1}, trigger));
+            Step();
+            body->MovePosition(Vec2(0.3f, -1));
+            Step(2);
+            EXPECT_EQ(carve->isShake, !autoMode) << trigger << autoMode;
+            Step(18);
+            EXPECT_TRUE(outline) << trigger << autoMode;  // the outline is never removed
+            if (autoMode)
+                EXPECT_GT(ChiselXY().x, 0.2f) << trigger;  // ignored: stays where it ran in
+            else
+                EXPECT_NEAR(ChiselXY().x, 0.f, 0.02f) << trigger;  // rolled back
+            chiselNode->SetParent(nullptr);
+            platform::Destroy(carveNode);
+            platform::Destroy(shaken);
+            platform::Destroy(outline.Get());
+            Step();
+        }
     }
 }
 
