@@ -32,12 +32,7 @@ void LineRenderer::SetPosition(int index, const Vec3& position) {
 
 const Mesh& LineRenderer::BuildMesh() {
     Mesh& m = *mesh;
-    m.vertices.clear();
-    m.normals.clear();
-    m.uv.clear();
-    m.uv2.clear();
-    m.colors.clear();
-    m.indices.clear();
+    m.Clear();  // keeps capacity: rebuilt every frame without allocating
     size_t n = positions.size();
     if (n >= 2) {
         Mat4 toWorld = useWorldSpace || !GetNode() ? Mat4(1) : GetNode()->LocalToWorld();

@@ -186,12 +186,7 @@ void ParticleSystem::Update() {
 
 const Mesh& ParticleSystem::BuildMesh() {
     Mesh& m = *mesh;
-    m.vertices.clear();
-    m.normals.clear();
-    m.uv.clear();
-    m.uv2.clear();
-    m.colors.clear();
-    m.indices.clear();
+    m.Clear();  // keeps capacity: rebuilt every frame without allocating
     Mat4 toWorld = !worldSpace && GetNode() ? GetNode()->LocalToWorld() : Mat4(1);
     static constexpr Vec2 kCorners[4] = {
         {-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
