@@ -2,5 +2,5 @@
 # Sets up, builds and starts the game in a window. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+ATELIER_TARGET=atelier scripts/setup.sh
 exec build/release/atelier "$@"

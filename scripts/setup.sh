@@ -28,4 +28,5 @@ fi
 
 PRESET="${ATELIER_PRESET:-release}"
 cmake --preset "$PRESET" >/dev/null
-cmake --build --preset "$PRESET" -j "$(nproc)"
+# ATELIER_TARGET narrows the build (the game alone for play.sh); default: everything.
+cmake --build --preset "$PRESET" -j "$(nproc)" ${ATELIER_TARGET:+--target "$ATELIER_TARGET"}
