@@ -143,6 +143,7 @@ struct TweenSystem::Impl {
     void MakeShake(Slot& s);
     Slot* SequenceForEdit(const Tween& seq, const char* what);
     void Call(std::function<void()>& fn);
+    bool CallOnUpdate(uint32_t i);  // false when the callback stopped the tween
 };
 
 }  // namespace platform::tween

@@ -159,6 +159,17 @@ bool TweenSystem::Impl::Touches(uint32_t i, uint64_t id) const {
 
 // ---------------------------------------------------------------- evaluation
 
+bool TweenSystem::Impl::CallOnUpdate(uint32_t i) {
+    Slot& s = slots[i];
+    if (!s.onUpdate) return true;
+    // Moved out while it runs, so the callback may replace itself.
+    std::function<void()> fn = std::move(s.onUpdate);
+    s.onUpdate = nullptr;
+    Call(fn);
+    if (!s.onUpdate) s.onUpdate = std::move(fn);
+    return s.state == State::Running;
+}
+
 void TweenSystem::Impl::Call(std::function<void()>& fn) {
     if (!fn) return;
     ++callDepth;
@@ -408,14 +419,7 @@ void TweenSystem::Impl::GoTo(uint32_t i, double t, bool force) {
         Apply(s, Evaluate(s.ease, frac));
     }
     if (s.state != State::Running) return;  // a setter killed it
-    if (s.onUpdate) {
-        // Moved out while it runs, so the callback may replace itself.
-        std::function<void()> fn = std::move(s.onUpdate);
-        s.onUpdate = nullptr;
-        Call(fn);
-        if (!s.onUpdate) s.onUpdate = std::move(fn);
-        if (s.state != State::Running) return;
-    }
+    if (!CallOnUpdate(i)) return;
     if (finished) Finish(i);
 }
 
@@ -466,13 +470,7 @@ void TweenSystem::Impl::GoToSequence(uint32_t i, double local, bool force) {
         FinishEntries(i);
         if (s.state != State::Running) return;
     }
-    if (s.onUpdate) {
-        std::function<void()> fn = std::move(s.onUpdate);
-        s.onUpdate = nullptr;
-        Call(fn);
-        if (!s.onUpdate) s.onUpdate = std::move(fn);
-        if (s.state != State::Running) return;
-    }
+    if (!CallOnUpdate(i)) return;
     if (finished) Finish(i);
 }
 
