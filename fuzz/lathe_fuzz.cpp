@@ -18,7 +18,7 @@
 #include "lathe/turning_chisel.h"
 #include "lathe/turning_controller.h"
 #include "lathe/turning_mesh_builder.h"
-#include "phases/carve/touch_drag_chisel.h"
+#include "lathe/touch_drag_chisel.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"

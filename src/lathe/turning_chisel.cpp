@@ -5,7 +5,7 @@
 
 #include "lathe/chisel_shape.h"
 #include "lathe/turning_controller.h"
-#include "phases/carve/touch_drag_chisel.h"
+#include "lathe/touch_drag_chisel.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/game_manager.h"
 #include "lathe/turning_chisel.h"
 #include "lathe/turning_mesh_builder.h"
 #include "platform/clip/polygon_clipper.h"
@@ -14,8 +13,6 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
-#include "ui/fail_panel.h"
-#include "ui/play_ui.h"
 
 namespace game {
 
@@ -204,14 +201,11 @@ void TurningController::Detach(std::vector<FixedPoint>&& piece) {
 }
 
 void TurningController::ShowFailResult() {
-    GameManager* gm = GameManager::instance.Get();
-    PlayUI* ui = gm ? gm->playUI.Get() : nullptr;
-    FailPanel* panel = ui ? ui->failPanel.Get() : nullptr;
-    if (!panel) {
-        platform::Log("TurningController: no fail panel to show");
+    if (!failHook) {
+        platform::Log("TurningController: no fail screen to show");
         return;
     }
-    panel->ShowPanel();
+    failHook();
 }
 
 platform::Routine TurningController::CreateDetachedObject(std::vector<FixedPoint> piece) {

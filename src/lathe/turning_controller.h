@@ -70,8 +70,10 @@ public:
     // The same with any clip polygon (fixed-point, counter-clockwise).
     void ClipPolygon(const std::vector<FixedPoint>& clip);
     void SetStartFailStatus() { isStartFail = true; }
-    // Opens the fail screen of the game manager's HUD.
+    // Opens the fail screen through failHook, which the mode that fails on a cut-off
+    // piece sets (the heel carving); without a hook it only logs.
     void ShowFailResult();
+    std::function<void()> failHook;
 
     // Turns a result polygon so it starts at its left axis point (the end of its
     // right-to-left axis edge). Returns false for a slab that touches the axis nowhere;

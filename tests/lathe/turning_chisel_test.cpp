@@ -4,7 +4,7 @@
 
 #include "lathe/chisel_shape.h"
 #include "lathe_fixture.h"
-#include "phases/carve/touch_drag_chisel.h"
+#include "lathe/touch_drag_chisel.h"
 #include "platform/render/particle_system.h"
 
 namespace {

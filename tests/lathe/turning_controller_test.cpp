@@ -4,13 +4,10 @@
 
 #include <string>
 
-#include "flow/game_manager.h"
 #include "lathe_fixture.h"
 #include "platform/core/log.h"
 #include "platform/physics3d/rigidbody.h"
 #include "platform/render/material.h"
-#include "ui/fail_panel.h"
-#include "ui/play_ui.h"
 
 namespace {
 
@@ -209,42 +206,30 @@ TEST_F(TurningControllerTest, SeveralPiecesOfOneCutEachGetTheirOwnNode) {
 TEST_F(TurningControllerTest, OnlyTheFirstPieceAfterSetStartFailStatusShowsTheFailScreen) {
     MakeWorkpiece({0, 0, 0}, false);
     Step();
-    platform::ScopedLogCapture log;
+    int shown = 0;
+    controller->failHook = [&] { ++shown; };
     controller->SetStartFailStatus();
     controller->ClipPolygon(Rect(0.25f, -2, 0.3125f, 0.5f));
     EXPECT_FALSE(controller->isStartFail);
     EXPECT_TRUE(controller->IsInvoking("ShowFailResult"));
+    Step(6);  // 0.1 s: not yet
+    EXPECT_EQ(shown, 0);
     controller->ClipPolygon(Rect(0.125f, -2, 0.1875f, 0.5f));
     Step(30);
     EXPECT_EQ(controller->DetachedCount(), 2);
-    int shown = 0;
-    for (const auto& line : log.Lines())
-        shown += line == "TurningController: no fail panel to show";
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(TurningControllerTest, FailScreenOpensThroughTheGameManagersHud) {
+TEST_F(TurningControllerTest, WithoutAFailHookTheFailScreenIsOnlyLogged) {
     MakeWorkpiece({0, 0, 0}, false);
     Step();
-    // The least HUD: the game manager and the play UI stay inactive (no first frames of
-    // theirs), the fail panel starts hidden.
-    platform::Node* managers = platform::Node::Create("Managers");
-    managers->SetActive(false);
-    auto* gm = managers->AddComponent<game::GameManager>();
-    auto* hud = managers->AddComponent<game::PlayUI>();
-    game::GameManager::instance = gm;
-    gm->playUI = hud;
-    platform::Node* failNode = platform::Node::Create("Fail");
-    failNode->SetActive(false);
-    hud->failPanel = failNode->AddComponent<game::FailPanel>();
-
+    platform::ScopedLogCapture log;
     controller->SetStartFailStatus();
     controller->ClipPolygon(Rect(0.25f, -2, 0.3125f, 0.5f));
-    Step(6);  // 0.1 s
-    EXPECT_FALSE(failNode->ActiveSelf());
-    Step(12);  // past 0.2 s
-    EXPECT_TRUE(failNode->ActiveSelf());
-    game::GameManager::instance.Reset();
+    Step(30);
+    int logged = 0;
+    for (const auto& line : log.Lines()) logged += line == "TurningController: no fail screen to show";
+    EXPECT_EQ(logged, 1);
 }
 
 TEST_F(TurningControllerTest, SlabSeveredFromTheAxisIsAlwaysDetached) {

@@ -3,7 +3,7 @@
 #include "flow/game_manager.h"
 #include "flow/game_scene.h"
 #include "phases/carve/carve_wodd_panel.h"
-#include "phases/carve/touch_drag_chisel.h"
+#include "lathe/touch_drag_chisel.h"
 #include "platform/core/log.h"
 #include "platform/tween/tween.h"
 #include "ui/play_ui.h"

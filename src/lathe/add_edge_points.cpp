@@ -1,4 +1,4 @@
-#include "phases/carve/add_edge_points.h"
+#include "lathe/add_edge_points.h"
 
 #include <vector>
 

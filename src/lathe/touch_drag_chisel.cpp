@@ -1,13 +1,13 @@
-#include "phases/carve/touch_drag_chisel.h"
+#include "lathe/touch_drag_chisel.h"
 
 #include <string_view>
 
-#include "flow/touch_utility.h"
 #include "lathe/math_extension.h"
-#include "phases/carve/carve_wood.h"
 #include "platform/camera/camera.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
+#include "platform/input/input.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -58,9 +58,10 @@ void TouchDragChisel::RollBackDown() {
 }
 
 void TouchDragChisel::LateUpdate() {
-    if (isAuto || !TouchUtility::Enabled() || TouchUtility::TouchCount() == 0) return;
+    const platform::Input& input = platform::Engine::Get().GetInput();
+    if (isAuto || (inputEnabled && !inputEnabled()) || input.TouchCount() == 0) return;
     platform::Log("click");
-    const platform::Touch& t = TouchUtility::GetTouch(0);
+    const platform::Touch& t = input.GetTouch(0);
     platform::Camera* camera = ViewCamera();
     if (!camera) {
         if (!warnedNoCamera) platform::Log("TouchDragChisel: no camera to read touches with");
@@ -69,7 +70,7 @@ void TouchDragChisel::LateUpdate() {
     }
     platform::Node* node = GetNode();
     if (t.phase == platform::TouchPhase::Began) {
-        if (TouchUtility::TouchedUI(t.fingerId)) {
+        if (input.IsPointerOverUI(t.fingerId)) {
             touched = false;
             return;
         }
@@ -108,7 +109,7 @@ void TouchDragChisel::LateUpdate() {
 
 void TouchDragChisel::HitFailOutline() {
     if (isAuto) return;
-    if (auto* carve = GetNode()->GetComponentInParent<CarveWood>()) carve->FailReset();
+    if (onFailOutline) onFailOutline();
 }
 
 void TouchDragChisel::OnCollisionEnter2D(const platform::Collision2D& collision) {

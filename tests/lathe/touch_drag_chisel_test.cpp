@@ -1,8 +1,7 @@
-#include "phases/carve/touch_drag_chisel.h"
+#include "lathe/touch_drag_chisel.h"
 
 #include <gtest/gtest.h>
 
-#include "phases/carve/carve_wood.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -200,17 +199,16 @@ TEST_F(ChiselContactsTest, MarkerIsRemovedAlsoInAutoMode) {
     }
 }
 
-// Solid or trigger outline, normal or auto mode: only the normal mode bounces the chisel
-// back and shakes the camera (auto mode's own roll-back guard alone would hide the shake).
-TEST_F(ChiselContactsTest, FailOutlineBouncesTheChiselBackThroughTheCarving) {
+// Solid or trigger outline, normal or auto mode: only the normal mode calls the mode's
+// fail hook (here it bounces the chisel back, as the heel carving does).
+TEST_F(ChiselContactsTest, FailOutlineCallsTheModesHookOutsideAutoMode) {
     for (bool trigger : {false, true}) {
         for (bool autoMode : {false, true}) {
-            platform::Node* carveNode = platform::Node::Create("Carve");
-            auto* carve = carveNode->AddComponent<game::CarveWood>();
-            platform::Node* shaken = platform::Node::Create("CarveCamera");
-            carve->carveCamera = shaken;
-            chiselNode->SetParent(carveNode);
-            carve->currentChisel = chiselNode;
+            int calls = 0;
+            drag->onFailOutline = [&] {
+                ++calls;
+                drag->RollBackDown();
+            };
             drag->SetAuto(autoMode);
             chiselNode->SetPosition(Vec3(0, -1, 0));
             Step();
@@ -219,16 +217,14 @@ TEST_F(ChiselContactsTest, FailOutlineBouncesTheChiselBackThroughTheCarving) {
             Step();
             body->MovePosition(Vec2(0.3f, -1));
             Step(2);
-            EXPECT_EQ(carve->isShake, !autoMode) << trigger << autoMode;
+            EXPECT_EQ(calls > 0, !autoMode) << trigger << autoMode;
             Step(18);
             EXPECT_TRUE(outline) << trigger << autoMode;  // the outline is never removed
             if (autoMode)
                 EXPECT_GT(ChiselXY().x, 0.2f) << trigger;  // ignored: stays where it ran in
             else
                 EXPECT_NEAR(ChiselXY().x, 0.f, 0.02f) << trigger;  // rolled back
-            chiselNode->SetParent(nullptr);
-            platform::Destroy(carveNode);
-            platform::Destroy(shaken);
+            drag->onFailOutline = nullptr;
             platform::Destroy(outline.Get());
             Step();
         }

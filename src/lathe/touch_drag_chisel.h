@@ -3,8 +3,10 @@
 // comes down within dragRadius of the chisel (and not on a control); the chisel then
 // follows the finger's movement, at most maxDragSpeed per frame, never above
 // clampPositionY and never out of the camera's view. Touching a "CliperPoint" marker
-// removes it; touching the "FailColider" outline has the carving bounce the chisel back
-// (not in auto mode, where the carving moves the chisel itself).
+// removes it; touching the "FailColider" outline calls onFailOutline (not in auto mode,
+// where the mode moves the chisel itself). The mode that owns the chisel sets the hooks:
+// the heel carving bounces the chisel back with a camera shake, the workshop sets none.
+#include <functional>
 #include <limits>
 
 #include "platform/core/component.h"
@@ -31,6 +33,10 @@ public:
     platform::Vec3 lastPos{0, 0, 0};  // world position before the last drag step
     platform::Ref<platform::Rigidbody2D> rb;
     bool isAuto = false;
+    // Whether touches reach the chisel now (a mode's global input switch); unset: always.
+    std::function<bool()> inputEnabled;
+    // Called when the chisel touches the fail outline outside auto mode; unset: nothing.
+    std::function<void()> onFailOutline;
 
     // Speed of the bounce back to lastPos, units per second.
     static constexpr float kRollBackSpeed = 30.f;
