@@ -325,16 +325,32 @@ GLuint PrepareTexture(const Texture& texture) {
     if (obj->version != texture.Version() || sizeChanged) {
         auto& stats = RenderSystem::Stats();
         gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const TexelRect region = texture.PendingRegion();
         if (sizeChanged) {
             gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0,
                              GL_RGBA, GL_UNSIGNED_BYTE, texture.Pixels().data());
             obj->width = texture.Width();
             obj->height = texture.Height();
             ++stats.textureAllocations;
+            stats.texelsUploaded += uint64_t(texture.Width()) * texture.Height();
+        } else if (texture.PendingBase() == obj->version && !region.Empty()) {
+            // Only what changed since the last upload (GLES 3 and WebGL 2 have the row
+            // length and skip parameters, so no staging copy is needed).
+            gl::glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.Width());
+            gl::glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
+            gl::glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
+            gl::glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.w, region.h,
+                                GL_RGBA, GL_UNSIGNED_BYTE, texture.Pixels().data());
+            gl::glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            gl::glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            gl::glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            stats.texelsUploaded += uint64_t(region.w) * region.h;
         } else {
             gl::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
                                 GL_UNSIGNED_BYTE, texture.Pixels().data());
+            stats.texelsUploaded += uint64_t(texture.Width()) * texture.Height();
         }
+        texture.TakePendingRegion();
         ++stats.textureUploads;
         obj->version = texture.Version();
         if (texture.mipmaps) gl::glGenerateMipmap(GL_TEXTURE_2D);

@@ -39,6 +39,7 @@ struct GpuStats {
     uint64_t bufferUpdates = 0;       // in-place sub-data updates
     uint64_t textureAllocations = 0;  // texture storage (re)allocated
     uint64_t textureUploads = 0;
+    uint64_t texelsUploaded = 0;      // texels sent by those uploads (whole or changed region)
     uint64_t drawCalls = 0;
     uint64_t framesRendered = 0;
 };

@@ -29,6 +29,28 @@ void Texture::SetPixel(int x, int y, Color c) {
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
+    MarkRegionChanged({x, y, 1, 1});
+}
+
+void Texture::MarkChanged() {
+    ++version;
+    pending = {0, 0, width, height};
+    pendingBase = 0;
+}
+
+void Texture::MarkRegionChanged(TexelRect r) {
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (pending.Empty()) {
+        pending = {x0, y0, x1 - x0, y1 - y0};  // pendingBase is still the version last taken
+    } else {
+        int px1 = pending.x + pending.w, py1 = pending.y + pending.h;
+        pending.x = std::min(pending.x, x0);
+        pending.y = std::min(pending.y, y0);
+        pending.w = std::max(px1, x1) - pending.x;
+        pending.h = std::max(py1, y1) - pending.y;
+    }
     ++version;
 }
 
@@ -50,7 +72,7 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 void Texture::Fill(Color c) {
     uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     for (size_t i = 0; i < pixels.size(); i += 4) std::copy(b, b + 4, &pixels[i]);
-    ++version;
+    MarkChanged();
 }
 
 }  // namespace platform

@@ -14,6 +14,13 @@ namespace platform {
 enum class WrapMode { Repeat, Clamp };
 enum class FilterMode { Point, Bilinear };
 
+// A rectangle of texels: x, y of its bottom-left texel, w by h texels.
+struct TexelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const TexelRect&) const = default;
+};
+
 class Texture {
 public:
     Texture(int width, int height, Color fill = Color::Clear());
@@ -33,12 +40,27 @@ public:
     void Fill(Color c);
     const std::vector<uint8_t>& Pixels() const { return pixels; }
     std::vector<uint8_t>& MutablePixels() {
-        ++version;
+        MarkChanged();
         return pixels;
     }
     // Call after writing through MutablePixels or SetPixel batches; SetPixel bumps it too.
-    void MarkChanged() { ++version; }
+    void MarkChanged();
     uint64_t Version() const { return version; }
+
+    // Partial updates (a brush stroke): write through RawPixels, which marks nothing, then
+    // mark the rectangle written. The renderer then uploads only the union of the
+    // rectangles changed since its last upload, not the whole texture.
+    uint8_t* RawPixels() { return pixels.data(); }
+    void MarkRegionChanged(TexelRect r);
+    // What changed since the renderer last took it: the region and the version the
+    // renderer must hold for a region upload to bring it up to date (0 after a full change).
+    TexelRect PendingRegion() const { return pending; }
+    uint64_t PendingBase() const { return pendingBase; }
+    // The renderer has mirrored the texture as it is now.
+    void TakePendingRegion() const {
+        pending = {};
+        pendingBase = version;
+    }
 
     // The renderer's texture object for this texture (empty headless).
     mutable GpuSlot gpu;
@@ -48,6 +70,8 @@ private:
     int height;
     std::vector<uint8_t> pixels;  // RGBA8, row 0 at the bottom
     uint64_t version = 1;
+    mutable TexelRect pending;
+    mutable uint64_t pendingBase = 0;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -1,0 +1,335 @@
+// Sections: packing, build (rasterisation, padding, grid), painting, counters and renderer.
+#include "platform/paint/paintable_texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/core/node.h"
+#include "platform/paint/color_counter.h"
+#include "platform/paint/paint_system.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/renderer.h"
+
+namespace platform::paint {
+
+namespace {
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+constexpr int kMaxSize = 8192;
+constexpr size_t kMaxCells = size_t(1) << 20;
+
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+}  // namespace
+
+PackedColor Pack(Color c) {
+    return uint32_t(ToByte(c.r)) | uint32_t(ToByte(c.g)) << 8 | uint32_t(ToByte(c.b)) << 16 |
+           uint32_t(ToByte(c.a)) << 24;
+}
+
+Color Unpack(PackedColor p) {
+    return {(p & 255) / 255.f, ((p >> 8) & 255) / 255.f, ((p >> 16) & 255) / 255.f,
+            (p >> 24) / 255.f};
+}
+
+PaintSystem& PaintSystem::Get() {
+    return Engine::Get().GetSystem<PaintSystem>();
+}
+
+// ---------------------------------------------------------------- build
+
+void PaintableTexture::Awake() {
+    if (!IsBuilt()) Build();
+}
+
+void PaintableTexture::OnEnable() {
+    auto& list = PaintSystem::Get().textures;
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void PaintableTexture::OnDisable() {
+    auto& list = PaintSystem::Get().textures;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool PaintableTexture::Build() {
+    const std::string who = "paint: \"" + GetNode()->name + "\" ";
+    auto* filter = GetNode()->GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh) {
+        Log(who + "has no mesh to paint");
+        return false;
+    }
+    const Mesh& mesh = *filter->sharedMesh;
+    const std::vector<Vec2>& uvs = uvChannel == 1 ? mesh.uv2 : mesh.uv;
+    if (mesh.vertices.empty() || uvs.size() != mesh.vertices.size()) {
+        Log(who + "mesh has no UVs in channel " + std::to_string(uvChannel));
+        return false;
+    }
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
+        Log(who + "texture size " + std::to_string(width) + "x" + std::to_string(height) +
+            " is out of range");
+        return false;
+    }
+    const int w = width, h = height;
+    const size_t n = size_t(w) * h;
+
+    // 1. Rasterise the UV triangles at texel centres; the first triangle to cover a texel
+    // owns it (overlapping charts would otherwise show one point and count twice).
+    std::vector<int8_t> ring(n, -1);  // -1 off the charts, 0 surface, k padding ring k
+    std::vector<Vec3> point(n);
+    const size_t triCount = mesh.indices.size() / 3;
+    for (size_t t = 0; t < triCount; ++t) {
+        uint32_t i0 = mesh.indices[3 * t], i1 = mesh.indices[3 * t + 1], i2 = mesh.indices[3 * t + 2];
+        if (i0 >= uvs.size() || i1 >= uvs.size() || i2 >= uvs.size()) continue;
+        Vec2 t0 = uvs[i0] * Vec2(w, h), t1 = uvs[i1] * Vec2(w, h), t2 = uvs[i2] * Vec2(w, h);
+        float area = Cross(t1 - t0, t2 - t0);
+        if (std::abs(area) < 1e-9f) continue;
+        const Vec3 &p0 = mesh.vertices[i0], &p1 = mesh.vertices[i1], &p2 = mesh.vertices[i2];
+        int x0 = std::max(0, int(std::floor(std::min({t0.x, t1.x, t2.x}) - 0.5f)));
+        int x1 = std::min(w - 1, int(std::ceil(std::max({t0.x, t1.x, t2.x}) - 0.5f)));
+        int y0 = std::max(0, int(std::floor(std::min({t0.y, t1.y, t2.y}) - 0.5f)));
+        int y1 = std::min(h - 1, int(std::ceil(std::max({t0.y, t1.y, t2.y}) - 0.5f)));
+        const float inv = 1.f / area, eps = -1e-5f;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                Vec2 c(x + 0.5f, y + 0.5f);
+                float b0 = Cross(t1 - c, t2 - c) * inv;
+                float b1 = Cross(t2 - c, t0 - c) * inv;
+                float b2 = 1 - b0 - b1;
+                if (b0 < eps || b1 < eps || b2 < eps) continue;
+                size_t i = size_t(y) * w + x;
+                if (ring[i] >= 0) continue;
+                ring[i] = 0;
+                point[i] = p0 * b0 + p1 * b1 + p2 * b2;
+            }
+    }
+
+    // 2. Grow each chart by `padding` rings of texels that copy a neighbour's point.
+    std::vector<uint32_t> frontier;
+    for (size_t i = 0; i < n; ++i)
+        if (ring[i] == 0) frontier.push_back(uint32_t(i));
+    surfaceCount = frontier.size();
+    if (surfaceCount == 0) {
+        Log(who + "UV triangles cover no texel");
+        return false;
+    }
+    const int rings = std::clamp(padding, 0, 16);
+    for (int r = 1; r <= rings && !frontier.empty(); ++r) {
+        std::vector<uint32_t> next;
+        for (uint32_t i : frontier) {
+            int x = int(i % w), y = int(i / w);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int qx = x + dx, qy = y + dy;
+                    if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
+                    size_t q = size_t(qy) * w + qx;
+                    if (ring[q] >= 0) continue;
+                    ring[q] = int8_t(r);
+                    point[q] = point[i];
+                    next.push_back(uint32_t(q));
+                }
+        }
+        frontier = std::move(next);
+    }
+
+    // 3. A uniform grid over the points, entries sorted by cell (counting sort).
+    Vec3 lo(1e30f), hi(-1e30f);
+    size_t entryCount = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (ring[i] >= 0) {
+            lo = glm::min(lo, point[i]);
+            hi = glm::max(hi, point[i]);
+            ++entryCount;
+        }
+    Vec3 extent = glm::max(hi - lo, Vec3(1e-6f));
+    cell = cellSize > 0 ? cellSize : std::max({extent.x, extent.y, extent.z}) / 64.f;
+    auto cellsFor = [&](float c) {
+        return size_t(std::ceil(extent.x / c)) * size_t(std::ceil(extent.y / c)) *
+               size_t(std::ceil(extent.z / c));
+    };
+    while (cellsFor(cell) > kMaxCells) cell *= 1.25f;
+    gridMin = lo;
+    nx = std::max(1, int(std::ceil(extent.x / cell)));
+    ny = std::max(1, int(std::ceil(extent.y / cell)));
+    nz = std::max(1, int(std::ceil(extent.z / cell)));
+    auto cellOf = [&](const Vec3& p) {
+        int ix = std::clamp(int((p.x - gridMin.x) / cell), 0, nx - 1);
+        int iy = std::clamp(int((p.y - gridMin.y) / cell), 0, ny - 1);
+        int iz = std::clamp(int((p.z - gridMin.z) / cell), 0, nz - 1);
+        return (size_t(iz) * ny + iy) * nx + ix;
+    };
+    cellStart.assign(size_t(nx) * ny * nz + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (ring[i] >= 0) ++cellStart[cellOf(point[i]) + 1];
+    for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+    std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    pixelOf.assign(entryCount, 0);
+    px.assign(entryCount, 0);
+    py.assign(entryCount, 0);
+    pz.assign(entryCount, 0);
+    isPadding.assign(entryCount, 0);
+    entryOfPixel.assign(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        if (ring[i] < 0) continue;
+        uint32_t e = fill[cellOf(point[i])]++;
+        pixelOf[e] = uint32_t(i);
+        px[e] = point[i].x;
+        py[e] = point[i].y;
+        pz[e] = point[i].z;
+        isPadding[e] = ring[i] > 0;
+        entryOfPixel[i] = int32_t(e);
+    }
+
+    texture = std::make_shared<Texture>(w, h, baseColor);
+    texture->name = GetNode()->name + "/Paint";
+    ++buildCount;
+    ApplyToRenderer();
+    return true;
+}
+
+std::vector<uint32_t> PaintableTexture::SurfacePixels() const {
+    std::vector<uint32_t> out;
+    out.reserve(surfaceCount);
+    for (size_t e = 0; e < pixelOf.size(); ++e)
+        if (!isPadding[e]) out.push_back(pixelOf[e]);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<Vec3> PaintableTexture::SurfacePoint(int x, int y) const {
+    if (!texture || x < 0 || y < 0 || x >= texture->Width() || y >= texture->Height())
+        return std::nullopt;
+    int32_t e = entryOfPixel[size_t(y) * texture->Width() + x];
+    if (e < 0) return std::nullopt;
+    return Vec3(px[e], py[e], pz[e]);
+}
+
+// ---------------------------------------------------------------- painting
+
+int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, float hardness,
+                                   float opacity, Color color) {
+    if (!texture || !(radius > 0) || !(opacity > 0)) return 0;
+    // The segment in local space; world distances come from the metric G = LᵀL of the
+    // node's linear part, so scaled or rotated nodes paint a true world sphere.
+    const Mat4 toWorld = GetNode()->LocalToWorld();
+    const glm::mat3 l(toWorld);
+    const glm::mat3 g = glm::transpose(l) * l;
+    if (std::abs(glm::determinant(g)) < 1e-30f) return 0;
+    const glm::mat3 gi = glm::inverse(g);
+    const Mat4 toLocal = GetNode()->WorldToLocal();
+    const Vec3 la = TransformPoint(toLocal, a), lb = TransformPoint(toLocal, b);
+    const Vec3 half = radius * Vec3(std::sqrt(gi[0][0]), std::sqrt(gi[1][1]), std::sqrt(gi[2][2]));
+    const Vec3 lo = glm::min(la, lb) - half, hi = glm::max(la, lb) + half;
+    auto cellRange = [&](float l0, float h0, float origin, int count, int& i0, int& i1) {
+        i0 = std::max(0, int(std::floor((l0 - origin) / cell)));
+        i1 = std::min(count - 1, int(std::floor((h0 - origin) / cell)));
+        return i0 <= i1;
+    };
+    int x0, x1, y0, y1, z0, z1;
+    if (!cellRange(lo.x, hi.x, gridMin.x, nx, x0, x1) ||
+        !cellRange(lo.y, hi.y, gridMin.y, ny, y0, y1) ||
+        !cellRange(lo.z, hi.z, gridMin.z, nz, z0, z1))
+        return 0;
+
+    const Vec3 e = lb - la;
+    const Vec3 ge = g * e;
+    const float ege = glm::dot(e, ge);
+    const float invEge = ege > 1e-20f ? 1.f / ege : 0.f;
+    const float g00 = g[0][0], g11 = g[1][1], g22 = g[2][2];
+    const float g01 = 2 * g[0][1], g02 = 2 * g[0][2], g12 = 2 * g[1][2];
+    const float r2 = radius * radius, invR = 1.f / radius;
+    const float hard = std::clamp(hardness, 0.f, 1.f);
+    const float soft = 1 - hard;
+    const float strength = std::min(opacity, 1.f);
+    const PackedColor target = Pack(color);
+    const int tr = int(target & 255), tg = int((target >> 8) & 255), tb = int((target >> 16) & 255),
+              ta = int(target >> 24);
+
+    uint8_t* raw = texture->RawPixels();
+    const int w = texture->Width();
+    int rx0 = w, ry0 = texture->Height(), rx1 = -1, ry1 = -1;
+    changes.clear();
+    for (int z = z0; z <= z1; ++z)
+        for (int y = y0; y <= y1; ++y) {
+            // Cells of one row are consecutive, and so are their entries.
+            const size_t row = (size_t(z) * ny + y) * nx;
+            const uint32_t begin = cellStart[row + x0], end = cellStart[row + x1 + 1];
+            for (uint32_t i = begin; i < end; ++i) {
+                const float dx = px[i] - la.x, dy = py[i] - la.y, dz = pz[i] - la.z;
+                const float t = std::clamp((dx * ge.x + dy * ge.y + dz * ge.z) * invEge, 0.f, 1.f);
+                const float qx = dx - t * e.x, qy = dy - t * e.y, qz = dz - t * e.z;
+                const float d2 = qx * qx * g00 + qy * qy * g11 + qz * qz * g22 + qx * qy * g01 +
+                                 qx * qz * g02 + qy * qz * g12;
+                if (d2 >= r2) continue;
+                float s = 1;
+                const float d = std::sqrt(d2) * invR;
+                if (d > hard) {
+                    const float u = (1 - d) / soft;
+                    s = u * u * (3 - 2 * u);
+                }
+                const float alpha = strength * s;
+                const uint32_t pixel = pixelOf[i];
+                uint8_t* p = raw + size_t(pixel) * 4;
+                PackedColor before;
+                std::memcpy(&before, p, 4);
+                const uint8_t next[4] = {
+                    uint8_t(p[0] + std::lround((tr - p[0]) * alpha)),
+                    uint8_t(p[1] + std::lround((tg - p[1]) * alpha)),
+                    uint8_t(p[2] + std::lround((tb - p[2]) * alpha)),
+                    uint8_t(p[3] + std::lround((ta - p[3]) * alpha))};
+                PackedColor after;
+                std::memcpy(&after, next, 4);
+                if (after == before) continue;
+                std::memcpy(p, next, 4);
+                changes.push_back({pixel, before, after});
+                const int x = int(pixel % w), yy = int(pixel / w);
+                rx0 = std::min(rx0, x);
+                rx1 = std::max(rx1, x);
+                ry0 = std::min(ry0, yy);
+                ry1 = std::max(ry1, yy);
+            }
+        }
+    if (changes.empty()) return 0;
+    texture->MarkRegionChanged({rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1});
+    for (ColorCounter* c : counters) c->Apply(changes);
+    return int(changes.size());
+}
+
+void PaintableTexture::Clear(Color c) {
+    if (!texture) return;
+    texture->Fill(c);
+    for (ColorCounter* counter : counters) counter->MarkStale();
+}
+
+// ---------------------------------------------------------------- counters and renderer
+
+void PaintableTexture::Attach(ColorCounter* counter) {
+    if (std::find(counters.begin(), counters.end(), counter) == counters.end())
+        counters.push_back(counter);
+}
+
+void PaintableTexture::Detach(ColorCounter* counter) {
+    counters.erase(std::remove(counters.begin(), counters.end(), counter), counters.end());
+}
+
+void PaintableTexture::ApplyToRenderer() {
+    auto* renderer = GetNode()->GetComponent<Renderer>();
+    if (!renderer) return;  // painted and counted, shown by whoever takes the texture
+    std::vector<MaterialPtr> mats = renderer->GetMaterials();
+    if (materialSlot < 0 || materialSlot >= int(mats.size()) || !mats[materialSlot]) {
+        Log("paint: \"" + GetNode()->name + "\" has no material slot " +
+            std::to_string(materialSlot));
+        return;
+    }
+    mats[materialSlot]->SetTexture(textureProperty, texture);
+    if (textureProperty == "_PaintTex") mats[materialSlot]->SetFloat("_PaintUV", float(uvChannel));
+}
+
+}  // namespace platform::paint
