@@ -24,8 +24,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -35,7 +39,9 @@ using namespace platform::anim;
 constexpr int kFigures = 4;
 constexpr int kBones = 20;
 
-std::string BoneName(int i) { return "Bone" + std::to_string(i); }
+std::string BoneName(int i) {
+    return "Bone" + std::to_string(i);
+}
 
 std::shared_ptr<AnimatorController> MakeController() {
     auto walk = std::make_shared<AnimationClip>("Walk", true);
@@ -45,8 +51,11 @@ std::shared_ptr<AnimatorController> MakeController() {
         walk->Rotate(BoneName(b), {{0, {swing, 0, 0}}, {0.5f, {-swing, 0, 0}}, {1, {swing, 0, 0}}});
         turn->Rotate(BoneName(b), {{0, {0, 0, 0}}, {0.4f, {0, 30, 5}}, {0.8f, {0, 60, 0}}});
     }
-    walk->Move(BoneName(0), {{0, {0, 1, 0}}, {0.25f, {0, 1.04f, 0}}, {0.5f, {0, 1, 0}},
-                             {0.75f, {0, 1.04f, 0}}, {1, {0, 1, 0}}});
+    walk->Move(BoneName(0), {{0, {0, 1, 0}},
+                             {0.25f, {0, 1.04f, 0}},
+                             {0.5f, {0, 1, 0}},
+                             {0.75f, {0, 1.04f, 0}},
+                             {1, {0, 1, 0}}});
     auto c = std::make_shared<AnimatorController>();
     c->AddParameter("Turn", ParameterType::Trigger);
     c->AddParameter("Walk", ParameterType::Trigger);

@@ -36,7 +36,9 @@ void InsertKey(std::vector<Key>& keys, const Key& key) {
         keys.insert(it, key);
 }
 
-float LastKeyTime(const auto& keys) { return keys.empty() ? 0.f : keys.back().time; }
+float LastKeyTime(const auto& keys) {
+    return keys.empty() ? 0.f : keys.back().time;
+}
 
 }  // namespace
 
@@ -98,14 +100,16 @@ AnimationClip& AnimationClip::Move(std::string_view path, std::initializer_list<
 
 AnimationClip& AnimationClip::Rotate(std::string_view path, std::initializer_list<EulerKey> keys) {
     NodeTrack& t = NodeKeys(path);
-    for (const EulerKey& k : keys) InsertKey(t.rotation, QuatKey{k.time, EulerToQuat(k.degrees), k.ease});
+    for (const EulerKey& k : keys)
+        InsertKey(t.rotation, QuatKey{k.time, EulerToQuat(k.degrees), k.ease});
     return *this;
 }
 
 AnimationClip& AnimationClip::RotateQuat(std::string_view path,
                                          std::initializer_list<QuatKey> keys) {
     NodeTrack& t = NodeKeys(path);
-    for (const QuatKey& k : keys) InsertKey(t.rotation, QuatKey{k.time, glm::normalize(k.value), k.ease});
+    for (const QuatKey& k : keys)
+        InsertKey(t.rotation, QuatKey{k.time, glm::normalize(k.value), k.ease});
     return *this;
 }
 

@@ -14,6 +14,8 @@
 //       .Move("Hips", {{0, {0, 0.95f, 0}}, {0.6f, {0, 0.55f, -0.1f}, Ease::OutQuad}})
 //       .Pose(0.6f, {{"Spine", {8, 0, 0}}, {"Head", {-5, 10, 0}}});
 // Rotations are given as Euler degrees (z, then x, then y; see core/math.h) or quaternions.
+// Neighbouring rotation keys turn the short way, so key a turn of 180 degrees or more in
+// several steps.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -89,7 +91,9 @@ enum class Property {
     EulerX,
     EulerY,
     EulerZ,  // local Euler angles, degrees; the axes no track keys keep the node's rest pose
-    Setter,  // the track's setter (alpha of a canvas group, ...); never blended
+    // The track's setter (alpha of a canvas group, ...). Not blended: in a fade or a blend
+    // only the clip with the largest share runs its setters.
+    Setter,
 };
 
 struct Track {

@@ -60,7 +60,15 @@ const char* TypeName(ParameterType t) {
 }
 
 // Parts of a node's local transform a layer writes.
-enum : uint8_t { kPosX = 1, kPosY = 2, kPosZ = 4, kRot = 8, kScaleX = 16, kScaleY = 32, kScaleZ = 64 };
+enum : uint8_t {
+    kPosX = 1,
+    kPosY = 2,
+    kPosZ = 4,
+    kRot = 8,
+    kScaleX = 16,
+    kScaleY = 32,
+    kScaleZ = 64
+};
 
 bool IsEuler(Property p) {
     return p == Property::EulerX || p == Property::EulerY || p == Property::EulerZ;
@@ -74,7 +82,9 @@ float Wrap(float time, float length, bool loop) {
 }
 
 // q turned to the same hemisphere as ref, so weighted sums take the short way.
-Quat Aligned(const Quat& q, const Quat& ref) { return glm::dot(q, ref) < 0 ? -q : q; }
+Quat Aligned(const Quat& q, const Quat& ref) {
+    return glm::dot(q, ref) < 0 ? -q : q;
+}
 
 }  // namespace
 
@@ -124,9 +134,9 @@ struct AnimatorRuntime {
     };
     struct State {
         const AnimatorState* source = nullptr;
-        int clip = -1;                  // index into clips
-        std::vector<int> motionClips;   // blend state: clip per motion
-        int paramX = -1, paramY = -1;   // blend state: float parameters
+        int clip = -1;                 // index into clips
+        std::vector<int> motionClips;  // blend state: clip per motion
+        int paramX = -1, paramY = -1;  // blend state: float parameters
         int next = -1;
         int firstTransition = 0, endTransition = 0;
         bool loops = false;
@@ -180,7 +190,9 @@ Animator::~Animator() = default;
 
 namespace {
 
-std::string Where(const Component& c) { return c.GetNode() ? c.GetNode()->name : "?"; }
+std::string Where(const Component& c) {
+    return c.GetNode() ? c.GetNode()->name : "?";
+}
 
 int FindParamIndex(const AnimatorController& c, std::string_view name) {
     for (size_t i = 0; i < c.parameters.size(); ++i)
@@ -349,7 +361,9 @@ Runtime& Animator::Rt() const {
     return *rt;
 }
 
-void Animator::Rebind() { rt->nodesBound = false; }
+void Animator::Rebind() {
+    rt->nodesBound = false;
+}
 
 // ---------------------------------------------------------------- parameters
 
@@ -419,7 +433,9 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 
 namespace {
 
-float Param(const Runtime& r, int i) { return i < 0 ? 0.f : r.params[i].value; }
+float Param(const Runtime& r, int i) {
+    return i < 0 ? 0.f : r.params[i].value;
+}
 
 // Gradient-band weights of a blend state's motions at its parameters' point, into r.weights.
 void BlendWeights(Runtime& r, const Runtime::State& s) {
@@ -565,7 +581,11 @@ int Animator::LayerIndex(std::string_view layerName) const {
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     Runtime& r = Rt();
-    if (!r.bound) return;
+    if (!r.bound) {
+        Log("Animator: Play('" + std::string(stateName) + "') without a controller on " +
+            Where(*this));
+        return;
+    }
     if (!ValidLayer(r, layer)) {
         Log("Animator: Play('" + std::string(stateName) + "') on missing layer " +
             std::to_string(layer) + " of " + Where(*this));
@@ -581,7 +601,11 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 
 void Animator::CrossFade(std::string_view stateName, float seconds, int layer) {
     Runtime& r = Rt();
-    if (!r.bound) return;
+    if (!r.bound) {
+        Log("Animator: CrossFade('" + std::string(stateName) + "') without a controller on " +
+            Where(*this));
+        return;
+    }
     if (!ValidLayer(r, layer)) {
         Log("Animator: CrossFade('" + std::string(stateName) + "') on missing layer " +
             std::to_string(layer) + " of " + Where(*this));
@@ -795,7 +819,8 @@ void RunSetters(Runtime& r, const Runtime::Lead& lead) {
     for (size_t k = 0; k < bc.clip->tracks.size(); ++k) {
         const Track& t = bc.clip->tracks[k];
         if (t.property != Property::Setter || !t.setter || bc.trackSlots[k] < 0) continue;
-        if (Node* n = r.slots[bc.trackSlots[k]].node.Get()) t.setter(*n, t.curve.Evaluate(lead.time));
+        if (Node* n = r.slots[bc.trackSlots[k]].node.Get())
+            t.setter(*n, t.curve.Evaluate(lead.time));
     }
 }
 

@@ -86,7 +86,7 @@ struct AnimatorState {
     std::shared_ptr<const AnimationClip> clip;  // null: an empty state that applies nothing
     float speed = 1;
     std::deque<Transition> transitions;  // tested in order; the first that holds is taken
-    std::string next;  // after a non-looping clip ends, cut to this state ("" = hold the pose)
+    std::string next;   // after a non-looping clip ends, cut to this state ("" = hold the pose)
     BlendTree2D blend;  // with motions, the state blends them instead of playing clip
 
     Transition& AddTransition(std::string to);

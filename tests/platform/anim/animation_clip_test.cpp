@@ -122,7 +122,8 @@ TEST_F(ClipNodesTest, BoneNamesFindTheNearestNodeBelowAndPathsFollowChildren) {
     Node* hips = Node::Create("Hips", root);
     Node* spine = Node::Create("Spine", hips);
     Node* hand = Node::Create("Hand", Node::Create("Arm", spine));
-    Node* deep = Node::Create("Deep", Node::Create("Prop", Node::Create("X", Node::Create("Y", root))));
+    Node* deep =
+        Node::Create("Deep", Node::Create("Prop", Node::Create("X", Node::Create("Y", root))));
     Node* propHand = Node::Create("Hand", deep);
     EXPECT_EQ(ResolveTrackPath(*root, ""), root);
     EXPECT_EQ(ResolveTrackPath(*root, "Spine"), spine);

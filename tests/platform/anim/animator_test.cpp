@@ -267,6 +267,11 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedAndChangeNothing) {
     EXPECT_EQ(a->CurrentStateName(), "Idle");
     Step();
     EXPECT_EQ(a->CurrentStateName(), "Idle");
+    auto* bare = Node::Create("Bare")->AddComponent<Animator>();
+    bare->Play("Idle");
+    EXPECT_TRUE(log.Contains("Play('Idle') without a controller on Bare"));
+    EXPECT_EQ(bare->CurrentStateName(), "");
+    Step();
 }
 
 TEST_F(AnimatorTest, TransitionsToUnknownStatesAreLoggedAndNeverTaken) {
@@ -403,8 +408,8 @@ TEST_F(AnimatorTest, TwoAxisBlendFollowsTheLeanParameters) {
         float rollZ;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0}, 0},      {{1, 0}, {1, 0}, -30},     {{-1, 0}, {-1, 0}, 30},
-        {{0, -1}, {0, -1}, 0},    {{0.5f, 0}, {0.5f, 0}, -15}, {{0, 0.25f}, {0, 0.25f}, 0},
+        {{0, 0}, {0, 0}, 0},   {{1, 0}, {1, 0}, -30},       {{-1, 0}, {-1, 0}, 30},
+        {{0, -1}, {0, -1}, 0}, {{0.5f, 0}, {0.5f, 0}, -15}, {{0, 0.25f}, {0, 0.25f}, 0},
         {{3, 0}, {1, 0}, -30},  // beyond the last clip: that clip alone
     };
     for (const Case& k : cases) {
@@ -486,7 +491,8 @@ TEST_F(AnimatorTest, AStatePlayedForItsLengthEndsOnItsLastPose) {
     // The workshop's hand-over: enable, play, wait the length, disable; the piece then
     // turns freely from where the animation left it.
     auto clip = std::make_shared<AnimationClip>("TurningToPainting");
-    clip->Move("", {{0, {0, 0, 0}}, {0.5f, {0, 1, -2}}}).Rotate("", {{0, {0, 0, 0}}, {0.5f, {0, 90, 0}}});
+    clip->Move("", {{0, {0, 0, 0}}, {0.5f, {0, 1, -2}}})
+        .Rotate("", {{0, {0, 0, 0}}, {0.5f, {0, 90, 0}}});
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Rest", nullptr);
     c->AddState("TurningToPainting", clip);
