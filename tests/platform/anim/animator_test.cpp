@@ -622,6 +622,27 @@ TEST_F(AnimatorTest, BonesAreResolvedOnceAndMissingOnesAreLoggedOnce) {
     EXPECT_TRUE(log.Contains("no node 'Chest'"));
 }
 
+TEST_F(AnimatorTest, PlayedAtAKeyTheBonesTakeTheKeyedTransforms) {
+    auto sit = std::make_shared<AnimationClip>("SitDown");
+    sit->Rotate("Knee", {{0, {0, 0, 0}}, {0.3f, {-40, 0, 0}}, {0.6f, {-90, 5, 0}}})
+        .Move("Hips", {{0, {0, 1, 0}}, {0.6f, {0, 0.55f, -0.1f}, Ease::OutQuad}})
+        .Scale("Hips", {{0.3f, {1, 0.97f, 1}}});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("SitDown", sit);
+    Animator* a = Make(c);
+    Node* hips = Node::Create("Hips", node);
+    Node* knee = Node::Create("Knee", Node::Create("Leg", hips));
+    for (float t : {0.f, 0.3f, 0.6f}) {
+        a->Play("SitDown", 0, t / 0.6f);
+        a->Advance(0);
+        NodePose want = sit->SampleNode("Knee", t);
+        EXPECT_NEAR(std::abs(glm::dot(knee->LocalRotation(), want.rotation)), 1.f, 1e-6f) << t;
+        EXPECT_EQ(hips->LocalPosition(), sit->SampleNode("Hips", t).position) << t;
+        EXPECT_EQ(hips->LocalScale(), Vec3(1, 0.97f, 1)) << t;
+    }
+    EXPECT_EQ(hips->LocalPosition(), Vec3(0, 0.55f, -0.1f));
+}
+
 TEST_F(AnimatorTest, SetterTracksAndChildPaths) {
     auto clip = std::make_shared<AnimationClip>();
     float alpha = -1;
