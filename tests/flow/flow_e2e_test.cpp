@@ -12,6 +12,7 @@
 #include "phases/carve/carve_wodd_panel.h"
 #include "phases/diamond/imbue_diamond_panel.h"
 #include "phases/gauge/gauge_foot_panel.h"
+#include "phases/paint/high_heel_data.h"
 #include "phases/paint/paint_shoe.h"
 #include "phases/paint/paint_shoe_panel.h"
 #include "platform/analytics/analytics.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
+#include "support/step_driver.h"
 #include "ui/end_result_panel.h"
 #include "ui/play_ui.h"
 
@@ -102,25 +104,31 @@ TEST_F(FlowE2ETest, PlayOneLevelAndMoveOnToTheNext) {
     EXPECT_EQ(Scene().currentPhase, Phase::Carve);
     Tap(carvePanel->FindChild("Next"));
 
+    // Painting: drags over the shoe until the bar is full, then its next button.
     Node* paintPanel = Hud().paintUI->GetNode();
     ASSERT_TRUE(StepUntil([&] { return Active(paintPanel); }, 600));
     EXPECT_EQ(Scene().currentPhase, Phase::Colour);
-    EXPECT_EQ(Hud().paintUI->selectedId, 2);
-    // A drag while colouring moves the brush.
-    platform::Vec3 brushAt = Scene().paintControl->brush->Position();
-    In().InjectTouchDown(0, {200, 900});
+    Node* next = Hud().paintUI->nextStepBtn.Get();
+    testsupport::DragDriver painter(Scene().paintControl->brush.Get(),
+                                    testsupport::Rows({-0.13f, 0.02f}, {0.1f, 0.13f}, 0.012f), 0.28f);
+    ASSERT_TRUE(StepUntil([&] {
+        painter.Frame();
+        return Active(next) || painter.Done();
+    }));
+    painter.Lift(In());
     Step();
-    In().InjectTouchMove(0, {400, 900});
-    Step();
-    In().InjectTouchUp(0, {400, 900});
-    Step();
-    EXPECT_GT(Scene().paintControl->brush->Position().x, brushAt.x);
-    Tap(paintPanel->FindChild("Next"));
+    ASSERT_TRUE(Active(next));
+    Tap(next);
 
+    // Diamonds: one tap sets one, until every hole holds a stone.
     Node* diamondPanel = Hud().imbueUI->GetNode();
     ASSERT_TRUE(StepUntil([&] { return Active(diamondPanel); }, 300));
     EXPECT_EQ(Scene().currentPhase, Phase::Imbue);
-    Tap(diamondPanel->FindChild("Next"));
+    testsupport::Tapper tapper;
+    ASSERT_TRUE(StepUntil([&] {
+        tapper.Frame(platform::Engine::Get().ScreenSize() * 0.5f);
+        return Hud().customerUI->stepsList[3]->ActiveSelf();
+    }, 1200));
     for (int s = 0; s < 4; ++s) EXPECT_TRUE(Hud().customerUI->stepsList[s]->ActiveSelf()) << s;
 
     // The end show, then the result screen and its button.
@@ -153,8 +161,8 @@ TEST_F(FlowE2ETest, PlayOneLevelAndMoveOnToTheNext) {
     EXPECT_EQ(Hud().levelText->text, "DAY 2");
     EXPECT_EQ(Hud().coinText->text, std::to_string(reward));
     EXPECT_EQ(Scene().currentDataId, 2);
-    EXPECT_TRUE(Scene().paintControl->shoeList[1]->ActiveSelf());
-    EXPECT_FALSE(Scene().paintControl->shoeList[0]->ActiveSelf());
+    EXPECT_TRUE(Scene().paintControl->shoeList[1]->GetNode()->ActiveSelf());
+    EXPECT_FALSE(Scene().paintControl->shoeList[0]->GetNode()->ActiveSelf());
     EXPECT_TRUE(Scene().roleControl->roles[1]->ActiveSelf());
     EXPECT_FALSE(Scene().roleControl->roles[0]->ActiveSelf());
     sent = rec->Of("attribution");

@@ -10,6 +10,7 @@
 #include "phases/carve/carve_wood.h"
 #include "phases/diamond/imbue_diamond.h"
 #include "phases/gauge/gauge_foot.h"
+#include "phases/paint/high_heel_data.h"
 #include "phases/paint/paint_shoe.h"
 #include "platform/analytics/analytics.h"
 #include "platform/camera/camera.h"
@@ -75,17 +76,22 @@ protected:
         paint = paintSet->AddComponent<game::PaintShoe>();
         for (int i = 0; i < 3; ++i) {
             Node* shoe = Node::Create("Shoe", paintSet);
+            auto* data = shoe->AddComponent<game::HighHeelData>();
             Node* hole = Node::Create("HeelHole", shoe);
             Node* group = Node::Create("Holes", hole);
             for (int h = 0; h < 4 + i; ++h) Node::Create("Hole", group);
-            paint->shoeList.emplace_back(shoe);
+            data->heelHole = hole;
+            paint->shoeList.emplace_back(data);
         }
         paint->brush = Node::Create("Brush", paintSet);
+        paint->brush->SetPosition(Vec3(0, 0, 3));  // in front of the camera
         paintSet->SetActive(false);
         Node* imbueSet = Node::Create("Imbue");
         imbue = imbueSet->AddComponent<game::ImbueDiamond>();
         imbue->shoePosition = Node::Create("ShoePosition", imbueSet);
-        imbue->tweezer = Node::Create("Tweezer", imbueSet);
+        imbue->tweezers = Node::Create("Tweezers", imbueSet);
+        imbue->tweezers->SetPosition(Vec3(0, 0, 3));
+        for (int i = 0; i < 3; ++i) imbue->completeFxList.emplace_back(Node::Create("Fx", imbueSet));
         imbueSet->SetActive(false);
         Node* endNode = Node::Create("End");
         end = endNode->AddComponent<game::EndSceneControl>();
@@ -162,10 +168,10 @@ TEST_F(GameSceneTest, GameInitSetsEveryPartToTheLevel) {
             EXPECT_EQ(startControl->targetShoes[i]->ActiveSelf(), on) << c.level;
             EXPECT_EQ(carve->heelPositionList[i]->ActiveSelf(), on) << c.level;
             EXPECT_EQ(carve->completeHeel->GetChild(i)->ActiveSelf(), on);
-            EXPECT_EQ(paint->shoeList[i]->ActiveSelf(), on) << c.level;
+            EXPECT_EQ(paint->shoeList[i]->GetNode()->ActiveSelf(), on) << c.level;
         }
         EXPECT_EQ(paint->currentDataId, c.model);
-        EXPECT_EQ(imbue->currentDataId, c.model);
+        EXPECT_EQ(imbue->completeFx, imbue->completeFxList[c.model - 1]);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(role->roles[i]->ActiveSelf(), i == c.customer - 1) << c.level;
             EXPECT_EQ(end->roles[i]->ActiveSelf(), i == c.customer - 1) << c.level;
@@ -218,7 +224,7 @@ TEST_F(GameSceneTest, FieldOfViewAndCameraPerPhase) {
 TEST_F(GameSceneTest, DragInGaugeOrCarveReachesNoController) {
     Begin();
     Vec3 brushAt = paint->brush->Position();
-    Vec3 tweezerAt = imbue->tweezer->Position();
+    Vec3 tweezerAt = imbue->tweezers->Position();
     for (Phase p : {Phase::None, Phase::Gauge, Phase::Carve}) {
         scene->currentPhase = p;
         imbue->isStart = true;
@@ -229,7 +235,7 @@ TEST_F(GameSceneTest, DragInGaugeOrCarveReachesNoController) {
         scene->ClickUp();
     }
     EXPECT_EQ(paint->brush->Position(), brushAt);
-    EXPECT_EQ(imbue->tweezer->Position(), tweezerAt);
+    EXPECT_EQ(imbue->tweezers->Position(), tweezerAt);
 
     scene->currentPhase = Phase::Colour;
     scene->ClickDown();
@@ -240,11 +246,12 @@ TEST_F(GameSceneTest, DragInGaugeOrCarveReachesNoController) {
     EXPECT_FALSE(paint->isClickDown);
 
     scene->currentPhase = Phase::Imbue;
+    imbue->isAutoImbue = false;  // manual setting moves the tweezers
     scene->ClickDown();
     EXPECT_TRUE(imbue->isClickDown);
     EXPECT_FALSE(paint->isClickDown);
     scene->ClickMoveOffset(Vec2(0, 72));
-    EXPECT_NE(imbue->tweezer->Position(), tweezerAt);
+    EXPECT_NE(imbue->tweezers->Position(), tweezerAt);
 }
 
 TEST_F(GameSceneTest, DiamondCameraPerModelAndSecondBackgroundForModel3) {
@@ -292,9 +299,8 @@ TEST_F(GameSceneTest, WholeOrderFromGaugeToResult) {
     EXPECT_FALSE(carve->GetNode()->ActiveSelf());
     EXPECT_FALSE(scene->gaugeFoot->ActiveSelf());
     EXPECT_TRUE(scene->paintShoe->ActiveSelf());
-    Run(0.6f);
-    EXPECT_TRUE(paint->isSetColor);
-    EXPECT_EQ(paint->colorId, 2);
+    Run(2.2f);  // heel, spin and the camera's close-up: the tools are out
+    EXPECT_TRUE(paint->brush->ActiveSelf());
 
     scene->ColourShoeNext();
     Run(0.5f);
@@ -302,8 +308,8 @@ TEST_F(GameSceneTest, WholeOrderFromGaugeToResult) {
     Run(0.2f);
     EXPECT_TRUE(panel->stepsList[2]->ActiveSelf());
     ASSERT_EQ(scene->currentPhase, Phase::Imbue);
-    EXPECT_EQ(imbue->shoe.Get(), paint->shoeList[1].Get());
-    EXPECT_TRUE(paint->shoeList[1]->IsChildOf(imbue->shoePosition.Get()));
+    EXPECT_EQ(imbue->shoe.Get(), paint->shoeList[1]->GetNode());
+    EXPECT_TRUE(paint->shoeList[1]->GetNode()->IsChildOf(imbue->shoePosition.Get()));
     EXPECT_EQ(imbue->diamondMaxCount, 5);
     EXPECT_FALSE(scene->paintShoe->ActiveSelf() && paint->GetNode()->ActiveSelf());
 

@@ -37,7 +37,7 @@ void Script(int frame) {
             hud->carveUI->NextBtnOnClick();
             break;
         case 510:
-            hud->paintUI->NextBtnOnClick();
+            hud->paintUI->NextStepBtnOnClick();
             break;
         case 610:
             hud->imbueUI->NextBtnOnClick();

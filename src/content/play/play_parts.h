@@ -60,14 +60,21 @@ extern const platform::Vec2 kNextSize;
 // step's controller.
 game::GaugeFoot* BuildGaugeSet(platform::Node* parent);
 game::CarveWood* BuildCarveSet(platform::Node* parent);
-game::PaintShoe* BuildPaintSet(platform::Node* parent);
+// The painting set takes the carving step's finished heels (one per model, in model order)
+// as the shoes' heels.
+game::PaintShoe* BuildPaintSet(platform::Node* parent, const std::vector<platform::Node*>& carvedHeels);
 game::ImbueDiamond* BuildDiamondSet(platform::Node* parent);
 
 // Each builds its panel under `parent` (hidden until its phase).
 game::GaugeFootPanel* BuildGaugePanel(platform::Node* parent);
 game::CarveWoddPanel* BuildCarvePanel(platform::Node* parent);
-game::PaintShoePanel* BuildPaintPanel(platform::Node* parent);
+game::PaintShoePanel* BuildPaintPanel(platform::Node* parent, game::PaintShoe* paint);
 game::ImbueDiamondPanel* BuildDiamondPanel(platform::Node* parent);
+
+// The paint colours, colour id n at n - 1.
+const std::vector<platform::Color>& PaintColors();
+// The diamond templates "Items/Diamond1" to "Items/Diamond4".
+void RegisterDiamondTemplates();
 
 // ------------------------------------------------------------------ customer and show
 

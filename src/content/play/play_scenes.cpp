@@ -119,7 +119,10 @@ void BuildPlay() {
     game::RoleControl* role = BuildCustomer(gaugeStage, light);
     game::GaugeFoot* gauge = BuildGaugeSet(gaugeStage);
     game::CarveWood* carve = BuildCarveSet(work);
-    game::PaintShoe* paint = BuildPaintSet(work);
+    std::vector<Node*> carvedHeels;
+    if (Node* heels = carve->completeHeel.Get())
+        for (size_t i = 0; i < heels->ChildCount(); ++i) carvedHeels.push_back(heels->GetChild(i));
+    game::PaintShoe* paint = BuildPaintSet(work, carvedHeels);
     game::ImbueDiamond* imbue = BuildDiamondSet(work);
     game::EndSceneControl* end = BuildEndScene(work);
 
@@ -128,7 +131,7 @@ void BuildPlay() {
     Node* panelParent = hud.panels ? hud.panels : hud.canvas;
     auto* gaugePanel = BuildGaugePanel(panelParent);
     auto* carvePanel = BuildCarvePanel(panelParent);
-    auto* paintPanel = BuildPaintPanel(panelParent);
+    auto* paintPanel = BuildPaintPanel(panelParent, paint);
     auto* imbuePanel = BuildDiamondPanel(panelParent);
     auto* customerPanel = BuildCustomerPanel(panelParent);
     if (hud.playUI) {
@@ -167,6 +170,7 @@ void RegisterPlayScenes() {
     engine.RegisterScene(play::kStartupScene, BuildStartup);
     engine.RegisterScene(game::G::Scenes::PLAY_SCENE, BuildPlay);
     engine.RegisterScene(game::G::Scenes::SHOP_SCENE, shop::BuildShop);
+    RegisterDiamondTemplates();
 }
 
 const char* FirstSceneName() {

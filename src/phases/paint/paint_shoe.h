@@ -1,38 +1,68 @@
 #pragma once
-// Shoe painting step controller. Minimal for now: the model choice, StartPanit showing the
-// panel with colour 2 chosen, the colour choice, brush moves and finger state, StopPanit
-// capturing the painted material, and the parts handed on to the diamond step. Painting
-// and coverage come with the step's own work; until then the step completes through the
-// paint panel's next button (GameScene::ColourShoeNext).
+// The third crafting step: the customer's shoe stands before the camera and the player
+// paints it. The opening slides the heel in, spins the shoe once and settles the stencil
+// sticker (on models with one), then the camera closes in and the tools appear with
+// colour 2 chosen. Dragging moves the brush, a finger down paints (once a colour is
+// chosen); the paint panel measures the coverage. StopPanit keeps the painted material
+// and peels the sticker; the order flow then hands the shoe and its heel-hole holder on.
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/node.h"
+#include "platform/core/routine.h"
 #include "platform/render/material.h"
+
+namespace platform {
+class Camera;
+class Renderer;
+}  // namespace platform
+namespace platform::paint {
+class LineHitEmitter;
+class ReferenceColor;
+class SphereBrush;
+}  // namespace platform::paint
 
 namespace game {
 
+class HighHeelData;
 class PaintShoePanel;
+class StickerBend;
 
 class PaintShoe : public platform::Component {
 public:
-    // One node per shoe model (the model's own node, its first child named "HeelHole" holds
-    // the diamond holes); index = model id - 1.
-    std::vector<platform::Ref<platform::Node>> shoeList;  // scene
-    platform::Ref<platform::Node> paintTool;              // scene
-    platform::Ref<platform::Node> brush;                  // scene
-    platform::Ref<platform::Node> shoe, heelHole;
-    platform::MaterialPtr drawMaterial;
-    platform::Ref<PaintShoePanel> paintUI;
+    // --- set in the scene ---
+    platform::Ref<platform::Node> paintTool;
+    platform::Ref<platform::Node> brush;     // carries the line hit emitter and the sphere brush
+    platform::Ref<platform::Node> brushRay;  // origin of UpdateBrushZ's probe
+    platform::Ref<platform::Renderer> paintBrush;  // the brush model; slot 2 is the head
+    std::vector<platform::MaterialPtr> brushHeads;  // per colour, index = colour id - 1
+    std::vector<platform::Ref<HighHeelData>> shoeList;  // index = model id - 1
+    platform::Ref<platform::paint::ReferenceColor> targetColor;
+
+    // --- the current model's parts ---
+    platform::Ref<platform::Node> heel, shoe, heelHole, sticketMask;
+    platform::Ref<StickerBend> sticker;
+    platform::Ref<platform::Renderer> draw;
+    bool isPostSticker = false;
+
+    // --- state ---
     int currrentBrushID = 2;
-    int currentDataId = 1;
-    float moveSpeed = 0.28f;  // world units per screen width of finger travel
+    platform::Ref<PaintShoePanel> paintUI;
+    const float moveSpeed = 0.28f;  // world units per screen width of finger travel
     bool isClickDown = false;
+    platform::Ref<platform::paint::LineHitEmitter> brushHit;
+    platform::Ref<platform::paint::SphereBrush> brushPaint;
     bool isSetColor = false;
-    int colorId = 0;
+    platform::MaterialPtr drawMaterial;
+    std::vector<platform::MaterialPtr> curBrush;
+    int currentDataId = 1;
+    bool isShowEmojiFx = false;
 
     void Start() override;
+    // The customer's one reaction to the painting.
+    void Update() override;
+
     void SetCurrentData(int id);
     void StartPanit();
     void SetPanitColor(int id);
@@ -44,6 +74,18 @@ public:
     platform::Node* GetShoe() const { return shoe.Get(); }
     platform::Node* GetHeelHole() const { return heelHole.Get(); }
     platform::MaterialPtr GetPanitMaterial() const { return drawMaterial; }
+    void UpdateBrushZ();
+
+    // Keeps a candidate inside the camera's view with a margin (viewport units): an axis
+    // whose viewport coordinate would leave [margin, 1 - margin] keeps current's value.
+    static platform::Vec3 AdjustViewPos(const platform::Camera* camera,
+                                        const platform::Vec3& candidate,
+                                        const platform::Vec3& current, float margin);
+
+private:
+    platform::Routine ShowAnimation();
+    platform::Routine StickerAnimation();
+    void OpeningDone();
 };
 
 }  // namespace game

@@ -1,0 +1,9 @@
+#include "phases/paint/color_palette.h"
+
+namespace game {
+
+void ColorPalette::Awake() {
+    if (!instance || instance->IsDestroying()) instance = this;
+}
+
+}  // namespace game
