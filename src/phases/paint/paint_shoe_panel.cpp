@@ -84,11 +84,15 @@ void PaintShoePanel::UpdateProgress(float progresValue) {
         if (nextStepBtn) nextStepBtn->SetActive(true);
         return;
     }
-    if (progress && progresValue > fill) StartRoutine(FillTo(progresValue));
+    // One fill at a time: the measure asks every frame, and fills started on top of a
+    // running one would each restart from where the bar is and lag behind forever. The
+    // next frame after a fill ends starts the next one towards the latest share.
+    if (progress && progresValue > fill && !filling) StartRoutine(FillTo(progresValue));
 }
 
 platform::Routine PaintShoePanel::FillTo(float target) {
     if (!progress) co_return;
+    filling = true;
     platform::Ref<platform::ui::Image> bar = progress;
     const float start = bar->fillAmount;
     float timer = 0;
@@ -99,6 +103,7 @@ platform::Routine PaintShoePanel::FillTo(float target) {
         co_await platform::EndOfFrame();
     }
     if (bar) bar->fillAmount = target;
+    filling = false;
 }
 
 // ---------------------------------------------------------------- buttons and tips

@@ -82,6 +82,7 @@ public:
 private:
     platform::Routine FillTo(float target);
     bool loggedEmpty = false;
+    bool filling = false;
 };
 
 }  // namespace game
