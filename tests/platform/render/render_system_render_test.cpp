@@ -30,11 +30,16 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (HasFatalFailure()) return;
-        // Exact colours: no ambient, no rim, no highlight; one light straight along the
-        // camera's view so the face towards the camera gets N·L = 1.
+        // Exact colours: no ambient, no rim, no highlight, and none of the look (tone
+        // shoulder, grade, vignette); one light straight along the camera's view so the
+        // face towards the camera gets N·L = 1.
         auto& s = GetRenderSettings();
         s.ambientIntensity = 0;
         s.rimStrength = 0;
+        s.toneShoulder = 1;
+        s.saturation = 1;
+        s.vibrance = 0;
+        s.vignette = 0;
         camNode = Node::Create("Camera");
         camNode->SetPosition(Vec3(0, 0, -5));
         camera = camNode->AddComponent<Camera>();
