@@ -84,7 +84,7 @@ MeshPtr Backdrop(Color top, Color bottom) {
 class Sway : public Component {
 public:
     std::vector<Node*> joints;
-    float degrees = 28;
+    float degrees = 16;
     void Update() override {
         float t = static_cast<float>(GetTime().time);
         for (size_t i = 0; i < joints.size(); ++i)
@@ -182,6 +182,7 @@ void BuildRenderLab() {
     // Floor and a round stage with a mint rim.
     Node* floor = AddModel("Floor", primitives::CreatePlane(60, 60, 1, 1), floorColor);
     floor->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Rim", 0);
+    floor->GetComponent<MeshRenderer>()->castShadows = false;  // keeps the map on the stage
     Node* stage = AddModel("Stage", primitives::CreateCylinder(2.7f, 2.7f, 0.34f, 56), palette::kStage);
     stage->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Rim", 0);
     stage->SetPosition(Vec3(0, 0.27f, 0));

@@ -31,6 +31,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_system.h"
 #include "platform/resources/resources.h"
@@ -99,8 +100,13 @@ void BuildPlay() {
 
     // The working set, switched off for the end show.
     Node* work = Node::Create("WorkSet");
-    Shape("Floor", work, platform::primitives::CreatePlane(12, 12), Color::Hex(0xf0b9a6),
-          Vec3(0, 0, 0));
+    Node* floor = Shape("Floor", work, platform::primitives::CreatePlane(12, 12), palette::kFloor,
+                        Vec3(0, 0, 0));
+    // A floor receives shadows but casts none (nothing is under it), which keeps the
+    // shadow map on the objects; and no rim, which is for silhouettes.
+    auto* floorRenderer = floor->GetComponent<platform::MeshRenderer>();
+    floorRenderer->castShadows = false;
+    floorRenderer->SharedMaterial()->SetFloat("_Rim", 0);
     game::StartSceneControl* startControl = BuildStartScene(work);
     Node* entrance = startControl->GetNode();
 
