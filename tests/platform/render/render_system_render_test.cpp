@@ -319,6 +319,8 @@ TEST_F(RenderSystemTest, EveryBuiltInShaderCompilesPlainAndSkinned) {
         EXPECT_TRUE(gldev::PrepareProgram(*shader, 0, false)) << name;
         EXPECT_TRUE(gldev::PrepareProgram(*shader, 0, true)) << name << " skinned";
     }
+    light->shadows = LightShadows::Soft;
+    AddCube(Vec3(0), kCubeColor);
     Render();  // the shadow caster and post pass too
     EXPECT_FALSE(log.Contains("does not")) << (log.Lines().empty() ? "" : log.Lines()[0]);
 }
@@ -473,7 +475,12 @@ TEST_F(RenderSystemTest, SkinnedMeshDrawsWhereItsBonesPutIt) {
                 r->bones.emplace_back(root);
                 mesh->bindPoses.push_back(Mat4(1));
             }
-        r->SetSharedMaterial(Material::Create("Atelier/Unlit", kCubeColor));
+        // Lit and shadowed, so the skinned shadow caster draws too; the quad faces the
+        // light square on, so it keeps its exact colour.
+        auto m = Material::Create("Atelier/Lit", kCubeColor);
+        m->SetFloat("_Specular", 0);
+        r->SetSharedMaterial(m);
+        light->shadows = LightShadows::Soft;
         bone->SetLocalPosition(Vec3(1.1f, 0.3f, 0));
         Texture screen = Render();
         EXPECT_EQ(r->SkinsOnGpu(), !manyBones);
