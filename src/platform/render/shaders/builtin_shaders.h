@@ -151,7 +151,10 @@ void main() {
     vec3 diffuse = vec3(0.0);
     vec3 highlight = vec3(0.0);
     float shininess = mix(8.0, 96.0, _Smoothness);
-    float visibility = ShadowVisibility(v_ShadowCoord);
+    // Faces the key light cannot reach need no shadow taps: its light there is zero.
+    float visibility = 0.0;
+    if (_LightCount > 0 && dot(n, -_LightDir[0].xyz) + _Wrap > 0.0)
+        visibility = ShadowVisibility(v_ShadowCoord);
     for (int i = 0; i < 4; ++i) {
         if (i >= _LightCount) break;
         vec3 toLight = -_LightDir[i].xyz;
