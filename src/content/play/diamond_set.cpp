@@ -71,9 +71,8 @@ platform::Template GemTemplate(int kind) {
     t.build = [kind](Node* parent) {
         Node* root = Node::Create("Diamond" + std::to_string(kind), parent);
         AddShine(root);
-        MaterialPtr glass = Lit(kGemColors[kind - 1], 1.6f, 0.97f);
-        const Color c = kGemColors[kind - 1];
-        glass->SetColor("_Emission", Color(c.r * 0.18f, c.g * 0.18f, c.b * 0.18f, 1));
+        MaterialPtr glass = platform::Material::Create("Atelier/Gem", kGemColors[kind - 1]);
+        glass->SetFloat("_Fire", kind == 1 ? 0.45f : 0.3f);
         Node* stone = MeshNode("Stone", root, models::StandInGem(), glass);
         stone->SetLocalScale(Vec3(kGemSize));
         return root;

@@ -66,7 +66,7 @@ struct Design {
 const Design& DesignOf(int model) {
     static const Design designs[3] = {
         // 1: classic pump, closed toe, low-cut sides.
-        {{-0.118f, 0.083f, 0.085f, 0.004f, 0.036f, 0.052f, false, 5, Vec3(0, 0, -1), -1},
+        {{-0.108f, 0.083f, 0.085f, 0.004f, 0.036f, 0.052f, false, 5, Vec3(0, 0, -1), -1},
          {{0, 0.006f}, {0.05f, 0.02f}, {0.25f, 0.036f}, {0.45f, 0.033f}, {0.7f, 0.027f},
           {0.9f, 0.026f}, {0.97f, 0.019f}, {1, 0.001f}},
          {{0, 0.006f}, {0.06f, 0.018f}, {0.25f, 0.03f}, {0.4f, 0.038f}, {0.7f, 0.048f}, {1, 0.054f}},
@@ -139,31 +139,39 @@ MeshPtr Finish(MeshPtr m, const char* name) {
     return m;
 }
 
-// A grid over (t, theta) of the upper; inward flips normals and faces (the lining).
-MeshPtr UpperGrid(const Design& d, float shrink, bool inward, const char* name) {
+// A grid over (t, theta) of the upper, from the top line round to the sole and, unless
+// `closed`, leaving out the foot bed that the sole and the lining hide (no paint goes
+// where nobody looks). Inward flips normals and faces (the lining).
+MeshPtr UpperGrid(const Design& d, float shrink, bool inward, bool closed, const char* name) {
     auto m = std::make_shared<Mesh>();
-    const int rows = 64, cols = 56;
-    for (int i = 0; i <= rows; ++i) {
-        float t = d.startT + (1 - d.startT) * float(i) / rows;
-        float open = Sample(d.opening, t) * kPi / 180;
-        for (int j = 0; j <= cols; ++j) {
-            float theta = open + (2 * kPi - 2 * open) * float(j) / cols;
-            m->vertices.push_back(Surface(d, t, theta, shrink));
-            Vec3 n = SurfaceNormal(d, t, theta, shrink);
-            m->normals.push_back(inward ? -n : n);
-            // u along the shoe, v around it from the top line: one chart, no overlaps.
-            float u = (t - d.startT) / (1 - d.startT);
-            m->uv.emplace_back(0.02f + 0.96f * u, 0.02f + 0.96f * theta / (2 * kPi));
+    const int rows = 64, cols = 28;
+    const float bed = closed ? 0 : 0.16f * kPi;  // half the foot bed's angle
+    for (int side = 0; side < 2; ++side) {
+        const uint32_t first = uint32_t(m->vertices.size());
+        for (int i = 0; i <= rows; ++i) {
+            float t = d.startT + (1 - d.startT) * float(i) / rows;
+            float open = Sample(d.opening, t) * kPi / 180;
+            float from = side == 0 ? open : kPi + bed, to = side == 0 ? kPi - bed : 2 * kPi - open;
+            if (closed) from = side == 0 ? open : kPi, to = side == 0 ? kPi : 2 * kPi - open;
+            for (int j = 0; j <= cols; ++j) {
+                float theta = from + (to - from) * float(j) / cols;
+                m->vertices.push_back(Surface(d, t, theta, shrink));
+                Vec3 n = SurfaceNormal(d, t, theta, shrink);
+                m->normals.push_back(inward ? -n : n);
+                // u along the shoe, v around it from the top line: one chart a side.
+                float u = (t - d.startT) / (1 - d.startT);
+                m->uv.emplace_back(0.02f + 0.96f * u, 0.02f + 0.96f * theta / (2 * kPi));
+            }
         }
+        const uint32_t row = cols + 1;
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < cols; ++j) {
+                uint32_t a = first + i * row + j, b = a + row, c = b + 1, e = a + 1;
+                Vec3 n = m->normals[a] + m->normals[c];
+                AddTri(*m, a, b, c, n);
+                AddTri(*m, a, c, e, n);
+            }
     }
-    const uint32_t row = cols + 1;
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) {
-            uint32_t a = i * row + j, b = a + row, c = b + 1, e = a + 1;
-            Vec3 n = m->normals[a] + m->normals[c];
-            AddTri(*m, a, b, c, n);
-            AddTri(*m, a, c, e, n);
-        }
     return Finish(m, name);
 }
 
@@ -261,11 +269,11 @@ Vec3 UpperNormal(int model, float t, float theta) {
 // ---------------------------------------------------------------- upper
 
 MeshPtr StandInShoeUpper(int model) {
-    return Cached(100 + model, [model] { return UpperGrid(DesignOf(model), 0, false, "Upper"); });
+    return Cached(100 + model, [model] { return UpperGrid(DesignOf(model), 0, false, false, "Upper"); });
 }
 
 MeshPtr StandInShoeLining(int model) {
-    return Cached(200 + model, [model] { return UpperGrid(DesignOf(model), 0.1f, true, "Lining"); });
+    return Cached(200 + model, [model] { return UpperGrid(DesignOf(model), 0.1f, true, true, "Lining"); });
 }
 
 MeshPtr StandInSole(int model) {

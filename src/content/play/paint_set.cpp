@@ -178,9 +178,9 @@ Node* BuildBrush(Node* parent, game::PaintShoe* paint) {
     Node* brush = Node::Create("Brush", parent);
     brush->SetPosition(Vec3(0.02f, 0.075f, -0.075f));
     auto* sphere = brush->AddComponent<paint::SphereBrush>();
-    sphere->radius = 0.011f;
-    sphere->hardness = 0.55f;
-    sphere->opacity = 0.85f;
+    sphere->radius = 0.0105f;
+    sphere->hardness = 0.75f;
+    sphere->opacity = 1;
     auto* emitter = brush->AddComponent<paint::LineHitEmitter>();
     // Along the camera's view, from just before the tip into the middle of the shoe: it
     // touches the side the player sees, never the far one.
@@ -228,8 +228,8 @@ Node* BuildBrush(Node* parent, game::PaintShoe* paint) {
 // Paint pots on the table beside the stand: the painting tool set.
 Node* BuildPaintTool(Node* parent) {
     Node* tool = Node::Create("PaintTool", parent);
-    const Vec3 spots[] = {Vec3(-0.118f, 0, -0.09f), Vec3(-0.082f, 0, -0.112f), Vec3(0.098f, 0, -0.112f),
-                          Vec3(0.132f, 0, -0.088f)};
+    const Vec3 spots[] = {Vec3(-0.088f, 0, -0.09f), Vec3(-0.05f, 0, -0.115f), Vec3(0.07f, 0, -0.115f),
+                          Vec3(0.108f, 0, -0.09f)};
     for (size_t i = 0; i < PaintColors().size(); ++i) {
         // An open pot with its paint a little below the rim.
         Node* pot = MeshNode("Pot", tool, primitives::CreateCylinder(0.015f, 0.017f, 0.02f, 24, false),

@@ -19,9 +19,6 @@ int Distance2(PackedColor a, PackedColor b) {
     return d;
 }
 
-size_t CacheIndex(PackedColor c) {
-    return (c * 2654435761u) >> 24;
-}
 
 }  // namespace
 
@@ -61,9 +58,8 @@ int ColorCounter::CountAt(size_t index) const {
     return index < perRef.size() ? perRef[index] : 0;
 }
 
-int ColorCounter::Nearest(PackedColor c) const {
-    CacheSlot& slot = cache[CacheIndex(c)];
-    if (slot.index != -2 && slot.color == c) return slot.index;
+int ColorCounter::NearestSlow(PackedColor c) const {
+    CacheSlot& slot = cache[(c * 2654435761u) >> (32 - kCacheBits)];
     int best = -1, bestD = 0;
     for (size_t i = 0; i < refColors.size(); ++i) {
         if (!refLive[i]) continue;

@@ -48,7 +48,12 @@ private:
     // Brings the counts up to date with the layout and the reference colours.
     void Refresh() const;
     void Apply(std::span<const TexelChange> changed);
-    int Nearest(PackedColor c) const;
+    // The cache first: texels come in few colours.
+    int Nearest(PackedColor c) const {
+        const CacheSlot& slot = cache[(c * 2654435761u) >> (32 - kCacheBits)];
+        return slot.index != -2 && slot.color == c ? slot.index : NearestSlow(c);
+    }
+    int NearestSlow(PackedColor c) const;
 
     mutable bool stale = true;        // counts need a recount
     mutable bool layoutStale = true;  // the countable texels need taking again
@@ -65,7 +70,9 @@ private:
         PackedColor color;
         int index;  // -1: no reference, -2: empty slot
     };
-    mutable std::array<CacheSlot, 256> cache;
+    // A stroke's soft edge leaves many blends of two colours: room for them.
+    static constexpr int kCacheBits = 12;
+    mutable std::array<CacheSlot, size_t(1) << kCacheBits> cache;
     mutable Ref<PaintableTexture> attached;
 };
 

@@ -13,7 +13,6 @@
 #include "platform/render/renderer.h"
 
 namespace platform::paint {
-
 namespace {
 
 uint8_t ToByte(float v) {
@@ -170,22 +169,25 @@ bool PaintableTexture::Build() {
         if (ring[i] >= 0) ++cellStart[cellOf(point[i]) + 1];
     for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
     std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
-    pixelOf.assign(entryCount, 0);
-    px.assign(entryCount, 0);
-    py.assign(entryCount, 0);
-    pz.assign(entryCount, 0);
+    entries.assign(entryCount, Entry{0, 0, 0, 0});
     isPadding.assign(entryCount, 0);
     entryOfPixel.assign(n, -1);
     for (size_t i = 0; i < n; ++i) {
         if (ring[i] < 0) continue;
         uint32_t e = fill[cellOf(point[i])]++;
-        pixelOf[e] = uint32_t(i);
-        px[e] = point[i].x;
-        py[e] = point[i].y;
-        pz[e] = point[i].z;
+        entries[e] = {point[i].x, point[i].y, point[i].z, uint32_t(i)};
         isPadding[e] = ring[i] > 0;
         entryOfPixel[i] = int32_t(e);
     }
+
+    size_t largest = 0;
+    for (size_t c = 0; c + 1 < cellStart.size(); ++c) largest = std::max<size_t>(largest, cellStart[c + 1] - cellStart[c]);
+    insideIndex.assign(largest, 0);
+    insideD2.assign(largest, 0);
+    distance.assign(largest, 0);
+    cellUniform.assign(cellStart.size() - 1, 1);
+    cellColor.assign(cellStart.size() - 1, Pack(baseColor));
+    shown.assign(entries.size(), Pack(baseColor));
 
     texture = std::make_shared<Texture>(w, h, baseColor);
     texture->name = GetNode()->name + "/Paint";
@@ -197,8 +199,8 @@ bool PaintableTexture::Build() {
 std::vector<uint32_t> PaintableTexture::SurfacePixels() const {
     std::vector<uint32_t> out;
     out.reserve(surfaceCount);
-    for (size_t e = 0; e < pixelOf.size(); ++e)
-        if (!isPadding[e]) out.push_back(pixelOf[e]);
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (!isPadding[e]) out.push_back(entries[e].pixel);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -208,7 +210,7 @@ std::optional<Vec3> PaintableTexture::SurfacePoint(int x, int y) const {
         return std::nullopt;
     int32_t e = entryOfPixel[size_t(y) * texture->Width() + x];
     if (e < 0) return std::nullopt;
-    return Vec3(px[e], py[e], pz[e]);
+    return Vec3(entries[e].x, entries[e].y, entries[e].z);
 }
 
 // ---------------------------------------------------------------- painting
@@ -244,6 +246,11 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
     const float invEge = ege > 1e-20f ? 1.f / ege : 0.f;
     const float g00 = g[0][0], g11 = g[1][1], g22 = g[2][2];
     const float g01 = 2 * g[0][1], g02 = 2 * g[0][2], g12 = 2 * g[1][2];
+    // A turned and evenly scaled node (the usual case) measures plain lengths times s².
+    const float tolerance = 1e-5f * g00;
+    const bool isotropic = std::abs(g11 - g00) < tolerance && std::abs(g22 - g00) < tolerance &&
+                           std::abs(g01) < tolerance && std::abs(g02) < tolerance &&
+                           std::abs(g12) < tolerance;
     const float r2 = radius * radius, invR = 1.f / radius;
     const float hard = std::clamp(hardness, 0.f, 1.f);
     const float soft = 1 - hard;
@@ -252,48 +259,123 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
     const int tr = int(target & 255), tg = int((target >> 8) & 255), tb = int((target >> 16) & 255),
               ta = int(target >> 24);
 
+    // Cells are judged by their centre's distance to the segment, give or take half their
+    // diagonal (in world units; the metric's largest stretch bounds it): a cell beyond the
+    // radius holds nothing to paint, and a cell wholly inside the hard core at full
+    // opacity comes out in the brush's colour, so once it is known to be all that colour
+    // (painted whole by an earlier stroke) a repeated stroke skips it.
+    const float stretch = std::sqrt(g00 + g11 + g22);
+    const float halfDiagonal = 0.5f * cell * 1.7320508f * stretch;
+    const float reach2 = (radius + halfDiagonal) * (radius + halfDiagonal);
+    const float core = hard * radius - halfDiagonal;
+    const float core2 = core > 0 && strength >= 1 ? core * core : -1;
+    auto cellDistance2 = [&](int x, int y, int z) {
+        const float dx = gridMin.x + (x + 0.5f) * cell - la.x, dy = gridMin.y + (y + 0.5f) * cell - la.y,
+                    dz = gridMin.z + (z + 0.5f) * cell - la.z;
+        const float t = std::clamp((dx * ge.x + dy * ge.y + dz * ge.z) * invEge, 0.f, 1.f);
+        const float qx = dx - t * e.x, qy = dy - t * e.y, qz = dz - t * e.z;
+        return qx * qx * g00 + qy * qy * g11 + qz * qz * g22 + qx * qy * g01 + qx * qz * g02 + qy * qz * g12;
+    };
+
     uint8_t* raw = texture->RawPixels();
     const int w = texture->Width();
     int rx0 = w, ry0 = texture->Height(), rx1 = -1, ry1 = -1;
     changes.clear();
     for (int z = z0; z <= z1; ++z)
         for (int y = y0; y <= y1; ++y) {
-            // Cells of one row are consecutive, and so are their entries.
             const size_t row = (size_t(z) * ny + y) * nx;
-            const uint32_t begin = cellStart[row + x0], end = cellStart[row + x1 + 1];
-            for (uint32_t i = begin; i < end; ++i) {
-                const float dx = px[i] - la.x, dy = py[i] - la.y, dz = pz[i] - la.z;
-                const float t = std::clamp((dx * ge.x + dy * ge.y + dz * ge.z) * invEge, 0.f, 1.f);
-                const float qx = dx - t * e.x, qy = dy - t * e.y, qz = dz - t * e.z;
-                const float d2 = qx * qx * g00 + qy * qy * g11 + qz * qz * g22 + qx * qy * g01 +
-                                 qx * qz * g02 + qy * qz * g12;
-                if (d2 >= r2) continue;
-                float s = 1;
-                const float d = std::sqrt(d2) * invR;
-                if (d > hard) {
-                    const float u = (1 - d) / soft;
-                    s = u * u * (3 - 2 * u);
+            for (int x = x0; x <= x1; ++x) {
+                const size_t c = row + x;
+                const uint32_t begin = cellStart[c], end = cellStart[c + 1];
+                if (begin == end) continue;
+                const float cd2 = cellDistance2(x, y, z);
+                if (cd2 > reach2) continue;
+                const bool whole = cd2 <= core2;
+                if (whole && cellUniform[c] && cellColor[c] == target) continue;
+                if (whole) {
+                    // Every texel at full strength: straight to the brush's colour.
+                    for (uint32_t i = begin; i < end; ++i) {
+                        const PackedColor before = shown[i];
+                        if (before == target) continue;
+                        const uint32_t pixel = entries[i].pixel;
+                        shown[i] = target;
+                        std::memcpy(raw + size_t(pixel) * 4, &target, 4);
+                        changes.push_back({pixel, before, target});
+                        const int px = int(pixel % w), py = int(pixel / w);
+                        rx0 = std::min(rx0, px);
+                        rx1 = std::max(rx1, px);
+                        ry0 = std::min(ry0, py);
+                        ry1 = std::max(ry1, py);
+                    }
+                    cellUniform[c] = 1;
+                    cellColor[c] = target;
+                    continue;
                 }
-                const float alpha = strength * s;
-                const uint32_t pixel = pixelOf[i];
-                uint8_t* p = raw + size_t(pixel) * 4;
-                PackedColor before;
-                std::memcpy(&before, p, 4);
-                const uint8_t next[4] = {
-                    uint8_t(p[0] + std::lround((tr - p[0]) * alpha)),
-                    uint8_t(p[1] + std::lround((tg - p[1]) * alpha)),
-                    uint8_t(p[2] + std::lround((tb - p[2]) * alpha)),
-                    uint8_t(p[3] + std::lround((ta - p[3]) * alpha))};
-                PackedColor after;
-                std::memcpy(&after, next, 4);
-                if (after == before) continue;
-                std::memcpy(p, next, 4);
-                changes.push_back({pixel, before, after});
-                const int x = int(pixel % w), yy = int(pixel / w);
-                rx0 = std::min(rx0, x);
-                rx1 = std::max(rx1, x);
-                ry0 = std::min(ry0, yy);
-                ry1 = std::max(ry1, yy);
+                // Pass 1: every texel's distance (a loop the compiler can vectorise),
+                // then the ones inside.
+                const uint32_t n = end - begin;
+                const Entry* en = entries.data() + begin;
+                float* dist = distance.data();
+                if (isotropic) {
+                    for (uint32_t j = 0; j < n; ++j) {
+                        const float dx = en[j].x - la.x, dy = en[j].y - la.y, dz = en[j].z - la.z;
+                        const float t = std::min(std::max((dx * ge.x + dy * ge.y + dz * ge.z) * invEge, 0.f), 1.f);
+                        const float qx = dx - t * e.x, qy = dy - t * e.y, qz = dz - t * e.z;
+                        dist[j] = (qx * qx + qy * qy + qz * qz) * g00;
+                    }
+                } else {
+                    for (uint32_t j = 0; j < n; ++j) {
+                        const float dx = en[j].x - la.x, dy = en[j].y - la.y, dz = en[j].z - la.z;
+                        const float t = std::min(std::max((dx * ge.x + dy * ge.y + dz * ge.z) * invEge, 0.f), 1.f);
+                        const float qx = dx - t * e.x, qy = dy - t * e.y, qz = dz - t * e.z;
+                        dist[j] = qx * qx * g00 + qy * qy * g11 + qz * qz * g22 + qx * qy * g01 + qx * qz * g02 +
+                                  qy * qz * g12;
+                    }
+                }
+                uint32_t inside = 0;
+                for (uint32_t j = 0; j < n; ++j) {
+                    insideIndex[inside] = begin + j;
+                    insideD2[inside] = dist[j];
+                    inside += dist[j] < r2;
+                }
+                // Pass 2: paint them.
+                for (uint32_t k = 0; k < inside; ++k) {
+                    const uint32_t i = insideIndex[k];
+                    const PackedColor before = shown[i];
+                    if (before == target) continue;  // nothing left to change here
+                    const float d2 = insideD2[k];
+                    const uint32_t pixel = entries[i].pixel;
+                    uint8_t p[4];
+                    std::memcpy(p, &before, 4);
+                    float s = 1;
+                    const float d = std::sqrt(d2) * invR;
+                    if (d > hard) {
+                        const float u = (1 - d) / soft;
+                        s = u * u * (3 - 2 * u);
+                    }
+                    const float alpha = strength * s;
+                    // Rounds half away from zero, without a call per channel.
+                    auto towards = [alpha](int from, int to) {
+                        const float v = float(to - from) * alpha;
+                        return uint8_t(from + int(v + (v >= 0 ? 0.5f : -0.5f)));
+                    };
+                    const uint8_t next[4] = {towards(p[0], tr), towards(p[1], tg), towards(p[2], tb),
+                                             towards(p[3], ta)};
+                    PackedColor after;
+                    std::memcpy(&after, next, 4);
+                    if (after == before) continue;
+                    shown[i] = after;
+                    std::memcpy(raw + size_t(pixel) * 4, next, 4);
+                    changes.push_back({pixel, before, after});
+                    const int px = int(pixel % w), py = int(pixel / w);
+                    rx0 = std::min(rx0, px);
+                    rx1 = std::max(rx1, px);
+                    ry0 = std::min(ry0, py);
+                    ry1 = std::max(ry1, py);
+                }
+                // A part-painted cell holds more than one colour now, unless it already was
+                // all the brush's colour.
+                if (!(cellUniform[c] && cellColor[c] == target)) cellUniform[c] = 0;
             }
         }
     if (changes.empty()) return 0;
@@ -305,6 +387,9 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
 void PaintableTexture::Clear(Color c) {
     if (!texture) return;
     texture->Fill(c);
+    std::fill(cellUniform.begin(), cellUniform.end(), uint8_t(1));
+    std::fill(cellColor.begin(), cellColor.end(), Pack(c));
+    std::fill(shown.begin(), shown.end(), Pack(c));
     for (ColorCounter* counter : counters) counter->MarkStale();
 }
 

@@ -8,7 +8,8 @@
 //
 // The texture goes into material slot `materialSlot` of the node's renderer (its own
 // instance) under `textureProperty`; each stroke marks only the texels it changed, so the
-// renderer uploads a sub-rectangle.
+// renderer uploads a sub-rectangle. The texture is this component's: write its texels only
+// through PaintCapsule and Clear, which keep the grid's notes of what each cell holds.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -63,7 +64,7 @@ public:
 
     // Texels on the surface (not padding), and all painted ones (with padding).
     size_t SurfaceTexelCount() const { return surfaceCount; }
-    size_t PaintedTexelCount() const { return pixelOf.size(); }
+    size_t PaintedTexelCount() const { return entries.size(); }
     // Index-ordered list of the surface texels (without padding).
     std::vector<uint32_t> SurfacePixels() const;
     // The local surface point texel (x, y) shows; none for texels off every chart.
@@ -87,9 +88,16 @@ private:
     TexturePtr texture;
     uint64_t buildCount = 0;
     size_t surfaceCount = 0;
-    // Painted texels sorted by grid cell: pixel index, local point, padding flag.
-    std::vector<uint32_t> pixelOf;
-    std::vector<float> px, py, pz;
+    // Painted texels sorted by grid cell: local point and pixel index side by side, so a
+    // brush reads one stream per run of cells.
+    struct Entry {
+        float x, y, z;
+        uint32_t pixel;
+    };
+    std::vector<Entry> entries;
+    // Each entry's texel colour in entry order: a brush reads it where it reads the points
+    // instead of hopping through the texture.
+    std::vector<PackedColor> shown;
     std::vector<uint8_t> isPadding;
     std::vector<int32_t> entryOfPixel;  // -1 off the charts
     // Grid over the points' bounds.
@@ -97,8 +105,14 @@ private:
     float cell = 1;
     int nx = 1, ny = 1, nz = 1;
     std::vector<uint32_t> cellStart;  // nx * ny * nz + 1 offsets into the entries
+    // Per cell: every texel known to be cellColor (so a stroke of that colour skips it).
+    std::vector<uint8_t> cellUniform;
+    std::vector<PackedColor> cellColor;
 
     std::vector<TexelChange> changes;  // reused by every stroke
+    std::vector<uint32_t> insideIndex;  // scratch of a stroke: texels of a run inside it
+    std::vector<float> insideD2;
+    std::vector<float> distance;
     std::vector<ColorCounter*> counters;
 };
 
