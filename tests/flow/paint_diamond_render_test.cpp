@@ -13,12 +13,16 @@
 #include "phases/carve/carve_wodd_panel.h"
 #include "phases/diamond/imbue_diamond.h"
 #include "phases/gauge/gauge_foot_panel.h"
+#include "phases/diamond/diamond_btn.h"
 #include "phases/diamond/imbue_diamond_panel.h"
 #include "phases/paint/paint_shoe.h"
 #include "phases/paint/paint_shoe_panel.h"
+#include "phases/paint/panit_color_btn.h"
 #include "platform/core/engine.h"
 #include "platform/core/paths.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/window/app_runner.h"
 #include "support/engine_fixture.h"
 #include "support/step_driver.h"
@@ -29,14 +33,36 @@ namespace {
 using game::Phase;
 
 // The player's part up to the painting (the earlier steps report through the order flow
-// as their panels would), then real drags and taps.
+// as their panels would), then real drags and taps: strokes in a few colours for the
+// half-painted shot, or her colour until the next button for the diamond shot.
 struct Player {
-    int model = 1;
-    int paintFrames = 0;  // frames of painting before moving on; 0 paints until Next shows
+    bool strokes = false;  // the half-painted shot: three colours, then stop
+    struct Stroke {
+        int button;  // colour button to tap first (-1: keep the colour)
+        std::vector<platform::Vec2> path;
+    };
+    std::vector<Stroke> plan;
+    size_t stroke = 0;
+    int tapFrames = 0;  // a UI tap in progress
     std::unique_ptr<testsupport::DragDriver> painter;
     testsupport::Tapper tapper;
-    int painted = 0;
-    bool tappedNext = false;
+    bool painting = false, tappedNext = false, done = false, pickedGem = false;
+
+    static platform::Vec2 CentreOf(platform::Node* n) {
+        return n->GetComponent<platform::ui::RectTransform>()->ScreenRect().Center();
+    }
+    // A finger tap on a UI node over two frames; true when it has lifted.
+    bool TapOn(platform::Node* n) {
+        auto& in = platform::Engine::Get().GetInput();
+        if (tapFrames == 0) {
+            in.InjectTouchDown(0, CentreOf(n));
+            tapFrames = 1;
+            return false;
+        }
+        in.InjectTouchUp(0, CentreOf(n));
+        tapFrames = 0;
+        return true;
+    }
 
     void Frame(int frame) {
         auto* gm = game::GameManager::instance.Get();
@@ -49,25 +75,49 @@ struct Player {
             scene->GaugeFootNext();
         if (scene->currentPhase == Phase::Carve && active(hud->carveUI) && frame % 30 == 0)
             scene->CarveWoodNext();
-        if (scene->currentPhase == Phase::Colour && active(hud->paintUI)) {
-            if (!painter)
-                painter = std::make_unique<testsupport::DragDriver>(
-                    scene->paintControl->brush.Get(),
-                    testsupport::Rows({-0.1f, 0.02f}, {0.08f, 0.125f}, 0.013f), 0.28f);
-            bool full = hud->paintUI->nextStepBtn && hud->paintUI->nextStepBtn->ActiveSelf();
-            bool enough = paintFrames > 0 ? painted >= paintFrames : full;
-            if (!enough && !painter->Done()) {
-                painter->Frame();
-                ++painted;
-            } else if (painter->FingerDown()) {
-                painter->Lift(platform::Engine::Get().GetInput());
-            } else if (full && !tappedNext) {
-                tappedNext = true;
-                hud->paintUI->NextStepBtnOnClick();
+        if (scene->currentPhase == Phase::Colour && active(hud->paintUI)) Paint(*scene, *hud->paintUI);
+        if (scene->currentPhase == Phase::Imbue && active(hud->imbueUI) && scene->imbueControl->isStart) {
+            if (!pickedGem) {
+                pickedGem = TapOn(hud->imbueUI->diamondBtns[1]->GetNode());  // the rose ones
+                return;
+            }
+            tapper.Frame(platform::Engine::Get().ScreenSize() * platform::Vec2(0.5f, 0.55f), 2, 16);
+        }
+    }
+
+    void Paint(game::GameScene& scene, game::PaintShoePanel& panel) {
+        if (plan.empty()) {
+            if (strokes) {
+                plan.push_back({-1, {{0.07f, 0.11f}, {0.01f, 0.105f}}});
+                plan.push_back({0, {{-0.085f, 0.05f}, {-0.065f, 0.034f}, {-0.045f, 0.052f}, {-0.025f, 0.036f}}});
+                plan.push_back({3, {{-0.08f, 0.068f}, {-0.06f, 0.078f}, {-0.035f, 0.07f}, {-0.015f, 0.08f}}});
+            } else {
+                plan.push_back({-1, testsupport::Rows({-0.09f, 0.02f}, {0.075f, 0.125f}, 0.011f)});
             }
         }
-        if (scene->currentPhase == Phase::Imbue && active(hud->imbueUI))
-            tapper.Frame(platform::Engine::Get().ScreenSize() * platform::Vec2(0.5f, 0.55f), 2, 16);
+        platform::Node* next = panel.nextStepBtn.Get();
+        const bool full = next && next->ActiveSelf();
+        if (!strokes && full) {
+            if (painter && painter->FingerDown()) painter->Lift(platform::Engine::Get().GetInput());
+            else if (!tappedNext && TapOn(next)) tappedNext = true;
+            return;
+        }
+        if (stroke >= plan.size()) return;
+        if (!painting) {
+            if (plan[stroke].button >= 0 && !TapOn(panel.colorBtns[size_t(plan[stroke].button)]->GetNode()))
+                return;
+            painter = std::make_unique<testsupport::DragDriver>(scene.paintControl->brush.Get(),
+                                                                plan[stroke].path, 0.28f);
+            painting = true;
+            return;
+        }
+        if (!painter->Done()) {
+            painter->Frame();
+            return;
+        }
+        painter->Lift(platform::Engine::Get().GetInput());
+        painting = false;
+        if (++stroke == plan.size()) done = true;
     }
 };
 
@@ -76,23 +126,28 @@ class PaintDiamondRenderTest : public testsupport::EngineTest {};
 // The frame at which `when` first holds, played headless with the same finger: the
 // windowed run repeats it exactly (fixed frame time, one seeded generator).
 template <class When>
-int FrameWhen(int level, int paintFrames, When when) {
+int FrameWhen(int level, bool strokes, When when) {
     platform::ResetProcessForTests();
     platform::Prefs::SetInt("Level", level);
     content::RegisterAll();
     platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
     Player player;
-    player.paintFrames = paintFrames;
+    player.strokes = strokes;
     for (int frame = 1; frame < 6000; ++frame) {
         player.Frame(frame);
         platform::Engine::Get().Step();
         if (when(player)) return frame;
     }
-    return -1;
+    return -100000;  // never: the shots below refuse it
 }
 
 TEST_F(PaintDiamondRenderTest, HalfPaintedShoeAndDiamondsBeingSet) {
-    auto halfPainted = [](const Player& p) { return p.painted >= 230; };
+    // Half way to the required share, in more than one colour.
+    auto halfPainted = [](const Player& p) {
+        auto* gm = game::GameManager::instance.Get();
+        auto* panel = gm && gm->playUI ? gm->playUI->paintUI.Get() : nullptr;
+        return p.stroke >= 1 && panel && panel->progress->fillAmount >= 0.55f;
+    };
     auto settingThird = [](const Player&) {
         auto* scene = game::GameScene::instance.Get();
         return scene && scene->imbueControl && scene->imbueControl->imbueCount >= 3 &&
@@ -102,25 +157,21 @@ TEST_F(PaintDiamondRenderTest, HalfPaintedShoeAndDiamondsBeingSet) {
         const char* name;
         int level;
         int frame;
-        int paintFrames;
+        bool strokes;
     } shots[] = {
-        {"paint_half.png", 1, FrameWhen(1, 230, halfPainted), 230},
-        {"diamond_setting.png", 1, FrameWhen(1, 0, settingThird), 0},
-        {"paint_half_2.png", 2, FrameWhen(2, 230, halfPainted), 230},
-        {"diamond_setting_2.png", 2, FrameWhen(2, 0, settingThird), 0},
-        {"paint_half_3.png", 3, FrameWhen(3, 230, halfPainted), 230},
-        {"diamond_setting_3.png", 3, FrameWhen(3, 0, settingThird), 0},
+        {"paint_half.png", 1, FrameWhen(1, true, halfPainted), true},
+        {"diamond_setting.png", 1, FrameWhen(1, false, settingThird) + 2, false},
     };
     const char* dir = std::getenv("ATELIER_SHOT_DIR");
     for (auto& s : shots) {
-        ASSERT_GT(s.frame, 0) << s.name << " never happened";
+        ASSERT_GT(s.frame, 2) << s.name << " never happened";
         platform::ResetProcessForTests();
         platform::Prefs::SetInt("Level", s.level);
         auto path = (dir ? std::filesystem::path(dir) : platform::DataDir()) / s.name;
         content::RegisterAll();
         platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
         auto player = std::make_shared<Player>();
-        player->paintFrames = s.paintFrames;
+        player->strokes = s.strokes;
         platform::WindowOptions o;
         o.screenshotPath = path;
         o.screenshotFrame = s.frame;

@@ -209,18 +209,18 @@ Node* BuildBrush(Node* parent, game::PaintShoe* paint) {
         return clip;
     };
     BlendTree2D lean;
-    lean.Add({0, 0}, pose("Upright", Vec3(-32, 0, -22)))
-        .Add({1, 0}, pose("Right", Vec3(-30, 0, -46)))
-        .Add({-1, 0}, pose("Left", Vec3(-30, 0, 4)))
-        .Add({0, 1}, pose("Up", Vec3(-12, 0, -22)))
-        .Add({0, -1}, pose("Down", Vec3(-54, 0, -22)));
+    lean.Add({0, 0}, pose("Upright", Vec3(-30, 0, -20)))
+        .Add({1, 0}, pose("Right", Vec3(-30, 0, -36)))
+        .Add({-1, 0}, pose("Left", Vec3(-30, 0, -4)))
+        .Add({0, 1}, pose("Up", Vec3(-18, 0, -20)))
+        .Add({0, -1}, pose("Down", Vec3(-42, 0, -20)));
     auto controller = std::make_shared<AnimatorController>();
     controller->AddParameter("X", ParameterType::Float);
     controller->AddParameter("Y", ParameterType::Float);
     controller->AddBlendState("Lean", lean);
     auto* animator = model->AddComponent<Animator>();
     animator->controller = controller;
-    model->SetLocalEulerAngles(Vec3(-32, 0, -22));
+    model->SetLocalEulerAngles(Vec3(-30, 0, -20));
     model->AddComponent<game::PanitBrush>()->brushAnimator = animator;
     return brush;
 }

@@ -121,7 +121,8 @@ Node* Pill(const char* name, Node* parent, Vec2 anchor, Vec2 size, Vec2 pos, Col
 }
 
 Node* Tip(Node* parent, const std::string& text, Color color) {
-    Node* tip = Place("Tip", parent, Vec2(0.5f, 0.72f), Vec2(900, 200), Vec2(0));
+    // Below the object, above the controls: it cheers without covering the work.
+    Node* tip = Place("Tip", parent, Vec2(0.5f, 0.335f), Vec2(900, 200), Vec2(0));
     ui::Text* t = Label("Text", tip, Vec2(0.5f), Vec2(880, 180), Vec2(0), text, 120, Color::White());
     t->outline = true;
     t->outlineColor = color;
