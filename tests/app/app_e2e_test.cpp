@@ -58,4 +58,46 @@ TEST(AppTest, UnknownSceneIsAClearError) {
     std::filesystem::remove_all(dir);
 }
 
+// Every bad value is refused before anything starts: a message naming it and a non-zero exit.
+TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
+    auto dir = FreshDir("atelier-app-e2e-args");
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--headless --frames -5", "--frames: expected a whole decimal number from 1"},
+        {"--headless --frames 0", "--frames: expected"},
+        {"--headless --frames=-5", "--frames: expected"},
+        {"--headless --frames 0x10", "got \"0x10\""},
+        {"--headless --frames 5abc", "--frames: expected"},
+        {"--headless --frames 2147483648", "--frames: expected"},
+        {"--headless --seed -1", "--seed: expected a whole decimal number from 0 to 18446744073709551615"},
+        {"--headless --seed 18446744073709551616", "--seed: expected"},
+        {"--headless --width 0", "--width: expected a whole decimal number from 64 to 8192"},
+        {"--headless --width -100", "--width: expected"},
+        {"--headless --width 99999999", "--width: expected"},
+        {"--headless --height 0", "--height: expected"},
+        {"--headless --height -100", "--height: expected"},
+        {"--headless --height 99999999", "--height: expected"},
+        {"--screenshot x.png --at-frame -1", "--at-frame: expected"},
+        {"--screenshot x.png --at-frame 0", "--at-frame: expected"},
+        {"--headless --screenshot x.png", "cannot be combined with --headless"},
+        {"--headless --at-frame 5", "--at-frame needs --screenshot"},
+        // Decimal, never octal: 010 is ten, which ends the run before frame 11.
+        {"--screenshot x.png --frames 010 --at-frame 11", "--frames 10 ends the run before --at-frame 11"},
+        {"--headless --content-dir /no/such/folder", "--content-dir: \"/no/such/folder\" is not a folder"},
+        {"--headless --data-dir /proc/version", "--data-dir: \"/proc/version\" exists and is not a folder"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunApp(std::string(c.args) + " --quiet");
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // Leading zeros are still decimal, and the ends of each range are accepted.
+    Result ok = RunApp("--headless --quiet --frames 08 --seed 18446744073709551615 --width 64 "
+                       "--height 8192 --data-dir " + dir.string());
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
