@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/prefs/prefs.h"
+
 namespace {
 
 struct Result {
@@ -98,6 +100,42 @@ TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
                        "--height 8192 --data-dir " + dir.string());
     EXPECT_EQ(ok.code, 0) << ok.out;
     std::filesystem::remove_all(dir);
+}
+
+// A player whose disk is full: the game starts and plays, says why nothing is saved, and
+// the progress on disk is still there afterwards. ("ulimit -f 0" refuses every write, for
+// root too; SIGXFSZ is ignored so that a refused write is an error, as on a full disk.)
+TEST(AppTest, AFullDiskKeepsTheProgressOnDisk) {
+    namespace fs = std::filesystem;
+    auto dir = FreshDir("atelier-app-e2e-full");
+    ASSERT_TRUE(platform::Prefs::Open(dir / "prefs.db"));
+    platform::Prefs::SetInt("Level", 7);
+    platform::Prefs::SetString("data_center", R"({"keys":["Money"],"values":[350]})");
+    platform::Prefs::Close();
+
+    std::string cmd = "sh -c 'trap \"\" XFSZ; ulimit -f 0; exec " + std::string(ATELIER_BINARY) +
+                      " --headless --frames 120 --data-dir " + dir.string() + "' 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Prefs: cannot write"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("kept for this run only"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Analytics: cannot write to"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("moved aside"), std::string::npos) << r.out;
+
+    ASSERT_TRUE(platform::Prefs::Open(dir / "prefs.db"));
+    EXPECT_EQ(platform::Prefs::GetInt("Level"), 7);
+    EXPECT_EQ(platform::Prefs::GetString("data_center"), R"({"keys":["Money"],"values":[350]})");
+    platform::Prefs::Close();
+    for (auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+    fs::remove_all(dir);
 }
 
 }  // namespace
