@@ -63,7 +63,8 @@ void CheckLevelFields(const nlohmann::json& doc, const game::GameData& gd) {
     Check(levels.size() == gd.levels.size(), "a level record was dropped");
     for (size_t i = 0; i < levels.size(); ++i) {
         const auto& record = levels[i];
-        for (auto [name, field] : {std::pair{"id", gd.levels[i].id}, {"showAd", gd.levels[i].showAd}}) {
+        for (auto [name, field] :
+             {std::pair{"id", gd.levels[i].id}, {"showAd", gd.levels[i].showAd}}) {
             if (!record.contains(name)) {
                 Check(field == 0, "an absent field is not 0");
                 continue;
@@ -145,9 +146,9 @@ void StoredDataCenter(const std::string& text) {
     if (td) td->ToDictionary(&damaged);
     bool kept = false;
     for (int n = 1; n < 64 && !kept; ++n) {
-        std::string key = n == 1 ? game::DataCenter::DAMAGED_KEY
-                                 : std::string(game::DataCenter::DAMAGED_KEY) + "_" +
-                                       std::to_string(n);
+        std::string key =
+            n == 1 ? game::DataCenter::DAMAGED_KEY
+                   : std::string(game::DataCenter::DAMAGED_KEY) + "_" + std::to_string(n);
         if (!platform::Prefs::HasKey(key)) break;
         kept = platform::Prefs::GetString(key) == text;
     }

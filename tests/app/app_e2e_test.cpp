@@ -36,8 +36,8 @@ std::filesystem::path FreshDir(const char* name) {
 TEST(AppTest, HelpListsEveryFlagAndVersionAnswers) {
     Result help = RunApp("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "--scene", "--screenshot",
-                             "--at-frame", "--version"})
+    for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "--scene",
+                             "--screenshot", "--at-frame", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Result v = RunApp("--version");
     EXPECT_EQ(v.code, 0);
@@ -73,7 +73,8 @@ TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
         {"--headless --frames 0x10", "got \"0x10\""},
         {"--headless --frames 5abc", "--frames: expected"},
         {"--headless --frames 2147483648", "--frames: expected"},
-        {"--headless --seed -1", "--seed: expected a whole decimal number from 0 to 18446744073709551615"},
+        {"--headless --seed -1",
+         "--seed: expected a whole decimal number from 0 to 18446744073709551615"},
         {"--headless --seed 18446744073709551616", "--seed: expected"},
         {"--headless --width 0", "--width: expected a whole decimal number from 64 to 8192"},
         {"--headless --width -100", "--width: expected"},
@@ -86,9 +87,12 @@ TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
         {"--headless --screenshot x.png", "cannot be combined with --headless"},
         {"--headless --at-frame 5", "--at-frame needs --screenshot"},
         // Decimal, never octal: 010 is ten, which ends the run before frame 11.
-        {"--screenshot x.png --frames 010 --at-frame 11", "--frames 10 ends the run before --at-frame 11"},
-        {"--headless --content-dir /no/such/folder", "--content-dir: \"/no/such/folder\" is not a folder"},
-        {"--headless --data-dir /proc/version", "--data-dir: \"/proc/version\" exists and is not a folder"},
+        {"--screenshot x.png --frames 010 --at-frame 11",
+         "--frames 10 ends the run before --at-frame 11"},
+        {"--headless --content-dir /no/such/folder",
+         "--content-dir: \"/no/such/folder\" is not a folder"},
+        {"--headless --data-dir /proc/version",
+         "--data-dir: \"/proc/version\" exists and is not a folder"},
     };
     for (const Case& c : cases) {
         Result r = RunApp(std::string(c.args) + " --quiet");
@@ -96,8 +100,10 @@ TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
     }
     // Leading zeros are still decimal, and the ends of each range are accepted.
-    Result ok = RunApp("--headless --quiet --frames 08 --seed 18446744073709551615 --width 64 "
-                       "--height 8192 --data-dir " + dir.string());
+    Result ok = RunApp(
+        "--headless --quiet --frames 08 --seed 18446744073709551615 --width 64 "
+        "--height 8192 --data-dir " +
+        dir.string());
     EXPECT_EQ(ok.code, 0) << ok.out;
     std::filesystem::remove_all(dir);
 }

@@ -65,7 +65,8 @@ public:
                        int* outFlags) {
             auto* base = static_cast<sqlite3_vfs*>(self->pAppData);
             if (flags & SQLITE_OPEN_MAIN_DB)
-                flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+                flags =
+                    (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
             return base->xOpen(base, name, file, flags, outFlags);
         };
         sqlite3_vfs_register(&vfs, 1);
@@ -95,7 +96,7 @@ private:
 };
 
 class PrefsTest : public testsupport::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         static int counter = 0;
