@@ -466,6 +466,8 @@ bool OpenFile(Store& s, const std::filesystem::path& path) {
     s.CloseDb();
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    auto size = fs::file_size(path, ec);
+    bool existed = !ec && size > 0;  // with values to read if it cannot be written
     std::string problem;
     int rc = LooksLikeSqlite(path, problem) ? OpenDb(s, path.string(), problem) : SQLITE_NOTADB;
     if (rc == SQLITE_OK) {
@@ -476,7 +478,7 @@ bool OpenFile(Store& s, const std::filesystem::path& path) {
 
     std::string readProblem;
     bool mainOnly = false;
-    int readRc = fs::exists(path, ec) ? CopyIntoMemory(s, path, readProblem, mainOnly) : rc;
+    int readRc = existed ? CopyIntoMemory(s, path, readProblem, mainOnly) : rc;
     if (readRc == SQLITE_OK) {
         std::string line = "cannot write " + path.string() + " (" + problem +
                            "); playing on with its " + std::to_string(CountRows(s.db)) +
@@ -554,8 +556,8 @@ void Hold(Store& s, const Change& c) {
     }
 }
 
-// Saves every held-back change in one transaction; SQLITE_DONE when they are all on disk.
-int SaveHeld(Store& s) {
+// Saves every held-back change in one transaction; SQLITE_DONE when they are all in.
+int SaveHeld(Store& s, bool log = true) {
     int rc = Exec(s.db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && s.heldDeleteAll) {
         rc = Step(s, Change{"", {}, true});
@@ -573,7 +575,7 @@ int SaveHeld(Store& s) {
     size_t n = s.held.size() + (s.heldDeleteAll ? 1 : 0);
     s.held.clear();
     s.heldDeleteAll = false;
-    LogLine(std::to_string(n) + " held-back change(s) saved");
+    if (log) LogLine(std::to_string(n) + " held-back change(s) saved");
     return SQLITE_DONE;
 }
 
@@ -589,12 +591,17 @@ bool Recover(Store& s, int rc, const std::string& what) {
     s.CloseDb();
     std::string moveError;
     std::filesystem::path aside = MoveAside(path, moveError);
-    bool ok = moveError.empty() && OpenFile(s, path);
-    if (ok)
+    bool ok = false;
+    if (moveError.empty()) {
+        ok = OpenFile(s, path);  // logs only when a fresh one cannot start
         LogLine("damaged store moved aside to " + aside.filename().string() +
-                "; started a fresh one");
-    else if (s.db == nullptr)
+                (ok ? "; started a fresh one" : "; no fresh one could be started"));
+    } else {
+        LogLine("damaged store " + path.string() + " cannot be moved aside (" + moveError +
+                "); keeping preferences in memory");
         OpenMemory(s);
+        KeepUnsaved(s, path, "a damaged file that cannot be moved aside");
+    }
     s.recovering = false;
     return ok;
 }
@@ -605,6 +612,8 @@ bool Write(const std::string& what, const Change& c) {
     Store& s = State();
     if (!s.db) return false;
     if (s.path.empty()) {
+        // Changes held back before the file was lost go in first, so they cannot shadow this.
+        if (s.Holding()) SaveHeld(s, false);
         int rc = Step(s, c);
         if (s.unsavedFile.empty()) return rc == SQLITE_DONE;
         LogLine(what + " kept for this run only: " + s.unsavedFile.string() +
@@ -621,8 +630,8 @@ bool Write(const std::string& what, const Change& c) {
         }
         if (rc == SQLITE_DONE) return true;
         if (!IsDamage(rc) || !Recover(s, rc, what)) break;
-        if (s.path.empty()) return Write(what, c);  // the fresh file could not be started
     }
+    if (s.path.empty()) return Write(what, c);  // the file was lost and no fresh one started
     Hold(s, c);
     LogLine(what + " failed: " + ErrorText(s.db, rc) +
             "; held in memory and retried at the next write");

@@ -370,30 +370,49 @@ TEST_F(PrefsTest, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
 }
 
 TEST_F(PrefsTest, DamageFoundWhileOpenIsMovedAsideAndTheWriteKept) {
-    ASSERT_TRUE(Prefs::Open(db));
-    for (int i = 0; i < 300; ++i)
-        Prefs::SetString("key" + std::to_string(i), std::string(200, 'x'));
-    Prefs::Save();
-    // Scramble the table's pages under the open store, then let another connection
-    // commit, which makes the store drop its page cache and read the damage.
-    {
-        std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(4096);
-        f.write(std::string(4096 * 4, '\x7f').data(), 4096 * 4);
-    }
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db.string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    for (bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "no fresh file can start" : "a fresh file starts");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(Prefs::Open(db));
+        for (int i = 0; i < 300; ++i)
+            Prefs::SetString("key" + std::to_string(i), std::string(200, 'x'));
+        Prefs::Save();
+        // Scramble the table's pages under the open store, then let another connection
+        // commit, which makes the store drop its page cache and read the damage.
+        {
+            std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(4096);
+            f.write(std::string(4096 * 4, '\x7f').data(), 4096 * 4);
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.string().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 7", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
 
-    platform::ScopedLogCapture log;
-    Prefs::SetInt("Level", 3);
-    EXPECT_TRUE(log.Contains("moved aside")) << (log.Lines().empty() ? "" : log.Lines()[0]);
-    EXPECT_EQ(AsideFiles(dir).size(), 1u);
-    EXPECT_TRUE(Prefs::IsOpen());
-    EXPECT_EQ(Prefs::GetInt("Level"), 3);
-    Reopen();
-    EXPECT_EQ(Prefs::GetInt("Level"), 3);
+        platform::ScopedLogCapture log;
+        {
+            std::optional<FullDisk> full;
+            if (diskFull) full.emplace();
+            EXPECT_NE(Prefs::SetInt("Level", 3), diskFull);
+        }
+        EXPECT_TRUE(log.Contains("moved aside")) << testing::PrintToString(log.Lines());
+        EXPECT_EQ(AsideFiles(dir).size(), 1u);
+        EXPECT_EQ(Prefs::GetInt("Level"), 3);
+        EXPECT_EQ(Prefs::IsOpen(), !diskFull);
+        if (diskFull) {
+            EXPECT_TRUE(log.Contains("kept for this run only"));
+            // Later writes are not reported as saved either, and nothing shadows them.
+            EXPECT_FALSE(Prefs::SetInt("Level", 4));
+            EXPECT_EQ(Prefs::GetInt("Level"), 4);
+            Prefs::Close();
+            continue;
+        }
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("Level"), 3);
+        Prefs::Close();
+    }
 }
 
 TEST_F(PrefsTest, TwoDamagedFilesInOneSecondKeepBothCopies) {
