@@ -1,0 +1,151 @@
+// Baked ambient occlusion, cheap: the shape and its occluders are stamped into a coarse
+// voxel grid, and from each vertex a fixed set of cosine-spread rays marches through it;
+// near hits count more than far ones. A few milliseconds for a prop, no ray-triangle tests.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/model/shape.h"
+#include "platform/model/detail.h"
+
+namespace platform::model {
+namespace {
+
+constexpr float kMaxStrength = 0.35f;
+
+struct Voxels {
+    Vec3 origin{0};
+    float size = 1;
+    int nx = 0, ny = 0, nz = 0;
+    std::vector<uint8_t> solid;
+
+    bool At(Vec3 p) const {
+        Vec3 q = (p - origin) / size;
+        int i = int(std::floor(q.x)), j = int(std::floor(q.y)), k = int(std::floor(q.z));
+        if (i < 0 || j < 0 || k < 0 || i >= nx || j >= ny || k >= nz) return false;
+        return solid[(size_t(k) * ny + j) * nx + i] != 0;
+    }
+    void Mark(Vec3 p) {
+        Vec3 q = (p - origin) / size;
+        int i = int(std::floor(q.x)), j = int(std::floor(q.y)), k = int(std::floor(q.z));
+        if (i < 0 || j < 0 || k < 0 || i >= nx || j >= ny || k >= nz) return;
+        solid[(size_t(k) * ny + j) * nx + i] = 1;
+    }
+    // Marks every voxel the triangle passes through, by sampling it at half-voxel steps.
+    void Stamp(Vec3 a, Vec3 b, Vec3 c) {
+        float longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+        int n = std::clamp(int(std::ceil(longest / (size * 0.5f))), 1, 512);
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; j <= n - i; ++j) {
+                float u = float(i) / n, v = float(j) / n;
+                Mark(a + (b - a) * u + (c - a) * v);
+            }
+    }
+};
+
+// Vertex normals from the faces, when the shape has none (without splitting vertices).
+std::vector<Vec3> FaceAveragedNormals(const Shape& s) {
+    std::vector<Vec3> n(s.positions.size(), Vec3(0));
+    for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+        uint32_t a = s.indices[t], b = s.indices[t + 1], c = s.indices[t + 2];
+        Vec3 f = glm::cross(s.positions[b] - s.positions[a], s.positions[c] - s.positions[a]);
+        n[a] += f;
+        n[b] += f;
+        n[c] += f;
+    }
+    for (Vec3& v : n) {
+        float l = glm::length(v);
+        v = l > 1e-20f ? v / l : Vec3(0, 1, 0);
+    }
+    return n;
+}
+
+bool ValidIndices(const Shape& s) {
+    return std::all_of(s.indices.begin(), s.indices.end(), [&](uint32_t i) { return i < s.positions.size(); });
+}
+
+}  // namespace
+
+std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const Shape*>& occluders,
+                                    const OcclusionSettings& settings) {
+    std::vector<float> occlusion(target.positions.size(), 0);
+    if (target.positions.empty()) return occlusion;
+    std::vector<const Shape*> all{&target};
+    for (const Shape* s : occluders)
+        if (s && !s->positions.empty() && ValidIndices(*s)) all.push_back(s);
+    if (!ValidIndices(target)) return occlusion;
+
+    Vec3 lo(INFINITY), hi(-INFINITY);
+    for (const Shape* s : all) {
+        auto [a, b] = s->Bounds();
+        lo = glm::min(lo, a);
+        hi = glm::max(hi, b);
+    }
+    const float largest = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-6f});
+    const float radius = settings.radius > 0 ? settings.radius : largest * 0.2f;
+    Voxels vox;
+    vox.size = largest / std::clamp(settings.resolution, 8, 160);
+    vox.origin = lo - Vec3(vox.size);
+    Vec3 cells = (hi - lo) / vox.size + 2.f;
+    vox.nx = int(std::ceil(cells.x));
+    vox.ny = int(std::ceil(cells.y));
+    vox.nz = int(std::ceil(cells.z));
+    vox.solid.assign(size_t(vox.nx) * vox.ny * vox.nz, 0);
+    for (const Shape* s : all)
+        for (size_t t = 0; t + 2 < s->indices.size(); t += 3)
+            vox.Stamp(s->positions[s->indices[t]], s->positions[s->indices[t + 1]], s->positions[s->indices[t + 2]]);
+
+    // Directions over the hemisphere around +z, spread by cosine (a Fibonacci spiral), so
+    // each ray weighs the same.
+    const int rays = std::clamp(settings.rays, 4, 256);
+    std::vector<Vec3> dirs(rays);
+    for (int i = 0; i < rays; ++i) {
+        float u = (i + 0.5f) / rays, r = std::sqrt(u), phi = i * 2.39996323f;
+        dirs[i] = Vec3(r * std::cos(phi), r * std::sin(phi), std::sqrt(std::max(1 - u, 0.f)));
+    }
+    const std::vector<Vec3> normals =
+        target.normals.size() == target.positions.size() ? target.normals : FaceAveragedNormals(target);
+    const float start = vox.size * 1.5f, step = vox.size * 0.75f;
+    for (size_t v = 0; v < target.positions.size(); ++v) {
+        Vec3 n = normals[v];
+        float len = glm::length(n);
+        if (len < 1e-12f) continue;
+        n /= len;
+        Vec3 t = glm::cross(n, std::abs(n.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
+        t = glm::normalize(t);
+        const Vec3 bt = glm::cross(n, t);
+        const Vec3 origin = target.positions[v] + n * start;
+        float sum = 0;
+        for (const Vec3& d0 : dirs) {
+            const Vec3 d = t * d0.x + bt * d0.y + n * d0.z;
+            float hit = radius;
+            if (settings.floor && d.y < -1e-6f) {
+                float f = (settings.floorY - origin.y) / d.y;
+                if (f >= 0) hit = std::min(hit, f);
+            }
+            for (float s = 0; s < hit; s += step)
+                if (vox.At(origin + d * s)) {
+                    hit = s;
+                    break;
+                }
+            if (hit < radius) sum += 1 - hit / radius;
+        }
+        occlusion[v] = std::clamp(sum / rays, 0.f, 1.f);
+    }
+    return occlusion;
+}
+
+Shape& Shape::BakeOcclusion(const OcclusionSettings& settings) { return BakeOcclusion({}, settings); }
+
+Shape& Shape::BakeOcclusion(const std::vector<const Shape*>& occluders, const OcclusionSettings& settings) {
+    FillChannels();
+    colors.resize(positions.size(), Color::White());
+    const std::vector<float> occ = ComputeOcclusion(*this, occluders, settings);
+    const float strength = std::clamp(settings.strength, 0.f, kMaxStrength);
+    for (size_t v = 0; v < colors.size(); ++v) {
+        float k = 1 - strength * occ[v];
+        colors[v] = Color(colors[v].r * k, colors[v].g * k, colors[v].b * k, colors[v].a);
+    }
+    return *this;
+}
+
+}  // namespace platform::model
