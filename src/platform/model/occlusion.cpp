@@ -134,9 +134,7 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
     return occlusion;
 }
 
-Shape& Shape::BakeOcclusion(const OcclusionSettings& settings) { return BakeOcclusion({}, settings); }
-
-Shape& Shape::BakeOcclusion(const std::vector<const Shape*>& occluders, const OcclusionSettings& settings) {
+Shape& Shape::BakeOcclusion(const OcclusionSettings& settings, const std::vector<const Shape*>& occluders) {
     FillChannels();
     colors.resize(positions.size(), Color::White());
     const std::vector<float> occ = ComputeOcclusion(*this, occluders, settings);

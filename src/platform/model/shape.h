@@ -115,9 +115,8 @@ public:
     Shape& Tint(Color tint);
     // Darkens vertex colours where the shape (and optional other shapes) hides the sky:
     // creases and contact points. Needs normals (computes smooth ones when missing).
-    Shape& BakeOcclusion(const OcclusionSettings& settings = {});
-    Shape& BakeOcclusion(const std::vector<const Shape*>& occluders,
-                         const OcclusionSettings& settings = {});
+    Shape& BakeOcclusion(const OcclusionSettings& settings = {},
+                         const std::vector<const Shape*>& occluders = {});
 
     // --- texture space ---
     // Cuts the surface into charts by the projection and packs them into [0, 1] without

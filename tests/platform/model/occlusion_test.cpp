@@ -1,0 +1,75 @@
+// Baked occlusion (Shape::BakeOcclusion, ComputeOcclusion in shape.h).
+#include <gtest/gtest.h>
+
+#include "platform/model/extrude.h"
+#include "platform/model/isosurface.h"
+#include "platform/model/shape.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::model;
+
+// An L of two plates: the inside corner is a crease, the outer faces are open.
+Shape Corner() {
+    Shape floor = Extrude(Outline::Rect({1, 1}), {.depth = 0.1f});
+    floor.Rotate({90, 0, 0});  // now a slab in x-z, 0.1 thick
+    Shape wall = Extrude(Outline::Rect({1, 1}), {.depth = 0.1f});
+    wall.Translate({0, 0.55f, 0.45f});
+    floor.Merge(wall);
+    return floor;
+}
+
+TEST(Occlusion, CreasesDarkerThanOpenFacesAndNeverBeyondTheBound) {
+    Shape s = Corner();
+    s.Paint(Color(0.8f, 0.6f, 0.9f, 1));
+    const std::vector<Color> before = s.colors;
+    std::vector<float> occ = ComputeOcclusion(s, {});
+    s.BakeOcclusion({.strength = 0.9f});  // asks for more than the bound allows
+    float crease = 0, open = 1;
+    for (size_t i = 0; i < s.VertexCount(); ++i) {
+        const Vec3 p = s.positions[i], n = s.normals[i];
+        float k = s.colors[i].r / before[i].r;
+        EXPECT_GE(k, 0.65f - 1e-5f) << i;
+        EXPECT_LE(k, 1.f + 1e-6f) << i;
+        EXPECT_NEAR(s.colors[i].g / before[i].g, k, 1e-5f);
+        EXPECT_EQ(s.colors[i].a, before[i].a);
+        EXPECT_NEAR(1 - 0.35f * occ[i], k, 1e-5f);
+        // The floor's top face where it meets the wall, and the floor's underside.
+        if (n.y > 0.9f && p.y > 0.04f && p.z > 0.35f) crease = std::max(crease, 1 - k);
+        if (n.y < -0.9f) open = std::min(open, 1 - k);
+    }
+    EXPECT_GT(crease, 0.08f);
+    EXPECT_LT(open, 0.02f);
+    EXPECT_GT(crease, open + 0.06f);
+}
+
+TEST(Occlusion, OpenConvexShapesStayNearlyUntouched) {
+    Shape s = Polygonize(Sphere(0.5f), {.resolution = 24});
+    std::vector<float> occ = ComputeOcclusion(s, {});
+    for (float o : occ) EXPECT_LT(o, 0.05f);
+}
+
+TEST(Occlusion, FloorAndOtherPartsShadeContactPoints) {
+    Shape ball = Polygonize(Sphere(0.3f).Moved({0, 0.3f, 0}), {.resolution = 24});
+    std::vector<float> alone = ComputeOcclusion(ball, {});
+    std::vector<float> onFloor = ComputeOcclusion(ball, {}, {.floor = true, .floorY = 0});
+    Shape block = Extrude(Outline::Rect({0.4f, 0.6f}), {.depth = 0.4f});
+    block.Translate({0.5f, 0.3f, 0});
+    std::vector<float> beside = ComputeOcclusion(ball, {&block});
+    float bottomAlone = 0, bottomOnFloor = 0, sideAlone = 0, sideBeside = 0;
+    for (size_t i = 0; i < ball.VertexCount(); ++i) {
+        if (ball.positions[i].y < 0.08f) {
+            bottomAlone = std::max(bottomAlone, alone[i]);
+            bottomOnFloor = std::max(bottomOnFloor, onFloor[i]);
+        }
+        if (ball.positions[i].x > 0.25f) {
+            sideAlone = std::max(sideAlone, alone[i]);
+            sideBeside = std::max(sideBeside, beside[i]);
+        }
+    }
+    EXPECT_GT(bottomOnFloor, bottomAlone + 0.2f);
+    EXPECT_GT(sideBeside, sideAlone + 0.2f);
+}
+
+}  // namespace
