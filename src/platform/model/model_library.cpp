@@ -1,5 +1,6 @@
 #include "platform/model/model_library.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -25,7 +26,17 @@ int Model::Add(std::string partName, const Shape& shape, Surface surface, int pa
     ModelPart part;
     part.name = std::move(partName);
     part.parent = parent < static_cast<int>(parts.size()) ? parent : -1;
-    part.mesh = ToMesh(shape, {.name = name.empty() ? part.name : name + "/" + part.name});
+    // Ordered here rather than in ToMesh, so the influences follow the vertices.
+    Shape ordered = shape;
+    if (ordered.normals.size() != ordered.positions.size() ||
+        std::any_of(ordered.normals.begin(), ordered.normals.end(), [](const Vec3& n) { return n == Vec3(0); }))
+        ordered.SmoothNormals(40);
+    OptimizeVertexOrder(ordered);
+    part.mesh = ToMesh(ordered, {.name = name.empty() ? part.name : name + "/" + part.name, .optimize = false});
+    if (ordered.influences.size() == ordered.positions.size()) {
+        part.groups = ordered.groups;
+        part.influences = std::move(ordered.influences);
+    }
     part.surface = std::move(surface);
     parts.push_back(std::move(part));
     return static_cast<int>(parts.size() - 1);
@@ -161,6 +172,7 @@ void WorkerLoop() {
 MaterialPtr MakeMaterial(const Surface& surface) {
     auto m = Material::Create(surface.shader, surface.color);
     for (const auto& [property, value] : surface.floats) m->SetFloat(property, value);
+    if (surface.texture) m->SetMainTexture(surface.texture);
     return m;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/core/math.h"
 #include "platform/model/shape.h"
 #include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 class Node;
@@ -33,6 +34,7 @@ struct Surface {
     std::string shader = "Atelier/Lit";
     Color color = Color::White();  // multiplies the vertex colours
     std::vector<std::pair<std::string, float>> floats;  // other properties ("_Smoothness", 0.6)
+    TexturePtr texture;  // _MainTex (a painted UV layout); CPU pixels, so a builder may make it
 };
 
 // One node of a model: its mesh (or none: a pivot) and its place under its parent.
@@ -44,6 +46,10 @@ struct ModelPart {
     Vec3 scale{1};
     MeshPtr mesh;
     Surface surface;
+    // The shape's influence groups and per-vertex influences, in the mesh's vertex order
+    // (empty unless the shape had them): skin weights for a skinned renderer.
+    std::vector<std::string> groups;
+    std::vector<Influence> influences;
 };
 
 struct Model {

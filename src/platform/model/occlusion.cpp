@@ -104,7 +104,9 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
     }
     const std::vector<Vec3> normals =
         target.normals.size() == target.positions.size() ? target.normals : FaceAveragedNormals(target);
-    const float start = vox.size * 1.5f, step = vox.size * 0.75f;
+    // Start past the voxel diagonal (1.73 voxels) so a ray never begins in a voxel of the
+    // surface it leaves.
+    const float start = vox.size * 2.f, step = vox.size * 0.75f;
     for (size_t v = 0; v < target.positions.size(); ++v) {
         Vec3 n = normals[v];
         float len = glm::length(n);

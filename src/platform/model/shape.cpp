@@ -163,6 +163,14 @@ Shape& Shape::PaintWhere(const std::function<bool(Vec3, Vec3)>& where, Color col
     return *this;
 }
 
+Shape& Shape::PaintBy(const std::function<Color(Vec3, Vec3)>& paint) {
+    FillChannels();
+    colors.resize(positions.size(), Color::White());
+    for (size_t i = 0; i < positions.size(); ++i)
+        colors[i] = paint(positions[i], i < normals.size() ? normals[i] : Vec3(0));
+    return *this;
+}
+
 Shape& Shape::Tint(Color tint) {
     FillChannels();
     colors.resize(positions.size(), Color::White());

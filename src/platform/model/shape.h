@@ -111,6 +111,8 @@ public:
     Shape& PaintGradient(Axis axis, float from, float to, Color a, Color b);
     // Paints the vertices for which where(position, normal) holds.
     Shape& PaintWhere(const std::function<bool(Vec3 position, Vec3 normal)>& where, Color color);
+    // Colours each vertex by paint(position, normal): patterns, bands, several-stop ramps.
+    Shape& PaintBy(const std::function<Color(Vec3 position, Vec3 normal)>& paint);
     // Multiplies every vertex colour by tint.
     Shape& Tint(Color tint);
     // Darkens vertex colours where the shape (and optional other shapes) hides the sky:

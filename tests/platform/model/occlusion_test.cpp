@@ -3,6 +3,7 @@
 
 #include "platform/model/extrude.h"
 #include "platform/model/isosurface.h"
+#include "platform/model/revolve.h"
 #include "platform/model/shape.h"
 
 namespace {
@@ -44,10 +45,28 @@ TEST(Occlusion, CreasesDarkerThanOpenFacesAndNeverBeyondTheBound) {
     EXPECT_GT(crease, open + 0.06f);
 }
 
-TEST(Occlusion, OpenConvexShapesStayNearlyUntouched) {
-    Shape s = Polygonize(Sphere(0.5f), {.resolution = 24});
-    std::vector<float> occ = ComputeOcclusion(s, {});
-    for (float o : occ) EXPECT_LT(o, 0.05f);
+TEST(Occlusion, OpenFacesStayNearlyUntouchedAtAnyGrid) {
+    // A thin-walled pot: the outside of the wall never sees its own inside, whatever the
+    // voxel size (a ray that starts inside a voxel of its own surface would darken it).
+    std::vector<Vec2> wall = {{0, 0}, {0.2f, 0}};
+    for (Vec2 p : SmoothProfile({{0.2f, 0}, {0.3f, 0.06f}, {0.4f, 0.32f}, {0.36f, 0.62f}, {0.21f, 0.9f}, {0.18f, 1.02f}, {0.25f, 1.16f}}, 8))
+        wall.push_back(p);
+    for (Vec2 p : SmoothProfile({{0.22f, 1.18f}, {0.15f, 1.02f}, {0.18f, 0.9f}, {0.33f, 0.62f}, {0.36f, 0.34f}, {0.24f, 0.1f}}, 6))
+        wall.push_back(p);
+    wall.push_back({0, 0.08f});
+    Shape pot = Revolve(wall, {.segments = 56});
+    Shape ball = Polygonize(Sphere(0.5f), {.resolution = 24});
+    for (int resolution = 24; resolution <= 56; resolution += 4) {
+        std::vector<float> occ = ComputeOcclusion(ball, {}, {.resolution = resolution});
+        for (float o : occ) ASSERT_LT(o, 0.05f) << resolution;
+        occ = ComputeOcclusion(pot, {}, {.resolution = resolution});
+        for (size_t i = 0; i < occ.size(); ++i) {
+            Vec3 p = pot.positions[i], n = pot.normals[i];
+            if (n.x * p.x + n.z * p.z > 0 && p.y > 0.3f && p.y < 0.8f) {
+                ASSERT_LT(occ[i], 0.1f) << resolution << " vertex " << i;
+            }
+        }
+    }
 }
 
 TEST(Occlusion, FloorAndOtherPartsShadeContactPoints) {
