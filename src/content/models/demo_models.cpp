@@ -148,7 +148,7 @@ Model Doll() {
         doll = Union(doll, Ellipsoid({0.05f, 0.035f, 0.03f}).Moved(mirrored(side, {0.15f, 1.11f, -0.2f})).Named("Head").Tinted(kCheek), 0.03f);
         doll = Subtract(doll, Capsule(mirrored(side, {0.0f, 1.085f, -0.26f}), mirrored(side, {0.05f, 1.1f, -0.25f}), 0.012f), 0.01f);
     }
-    Shape s = Polygonize(doll, {.cellSize = 0.012f});
+    Shape s = Polygonize(doll, {.cellSize = 0.014f});
     s.SmoothInfluences(2).BakeOcclusion({.floor = true, .floorY = 0});
     Model m;
     m.Add("Doll", s, kSatin);

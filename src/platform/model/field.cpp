@@ -270,8 +270,9 @@ FieldProgram::FieldProgram(const Field& field) {
                 boxStack.pop_back();
                 Box& ab = boxStack.back();
                 if (n.kind == Kind::Union) {
-                    ab.lo = glm::min(ab.lo, bb.lo) - n.blend;
-                    ab.hi = glm::max(ab.hi, bb.hi) + n.blend;
+                    // A smooth union swells the hard one by at most a quarter of the blend.
+                    ab.lo = glm::min(ab.lo, bb.lo) - n.blend / 4;
+                    ab.hi = glm::max(ab.hi, bb.hi) + n.blend / 4;
                 } else if (n.kind == Kind::Intersect) {
                     ab.lo = glm::max(ab.lo, bb.lo);
                     ab.hi = glm::min(ab.hi, bb.hi);
@@ -345,8 +346,8 @@ inline float SmoothMax(float a, float b, float k, float& shareA) {
 
 }  // namespace
 
-float FieldProgram::Eval(Vec3 p) const {
-    if (primitives.empty()) return INFINITY;
+float FieldProgram::Eval(Vec3 p, const Steps& program) const {
+    if (program.empty()) return INFINITY;
     float stackBuf[32] = {};
     std::vector<float> heap;
     float* stack = stackBuf;
@@ -356,7 +357,7 @@ float FieldProgram::Eval(Vec3 p) const {
     }
     size_t top = 0;
     float share;
-    for (const Step& s : steps) {
+    for (const Step& s : program) {
         switch (s.op) {
             case Step::Op::Push: stack[top++] = PrimitiveDistance(primitives[s.primitive], p); break;
             case Step::Op::Union:
@@ -376,15 +377,15 @@ float FieldProgram::Eval(Vec3 p) const {
     return stack[0];
 }
 
-float FieldProgram::EvalShares(Vec3 p, std::vector<float>& weights) const {
+float FieldProgram::EvalShares(Vec3 p, const Steps& program, std::vector<float>& weights) const {
     const size_t P = primitives.size();
     weights.assign(P, 0);
-    if (P == 0) return INFINITY;
+    if (P == 0 || program.empty()) return INFINITY;
     // Each stack entry carries its distance and the primitives it came from.
     std::vector<float> dist(depth);
     std::vector<float> w(depth * P, 0);
     size_t top = 0;
-    for (const Step& s : steps) {
+    for (const Step& s : program) {
         if (s.op == Step::Op::Push) {
             dist[top] = PrimitiveDistance(primitives[s.primitive], p);
             std::fill(w.begin() + top * P, w.begin() + (top + 1) * P, 0.f);
@@ -410,10 +411,67 @@ float FieldProgram::EvalShares(Vec3 p, std::vector<float>& weights) const {
     return dist[0];
 }
 
-Vec3 FieldProgram::Gradient(Vec3 p, float e) const {
-    Vec3 g(Eval(p + Vec3(e, 0, 0)) - Eval(p - Vec3(e, 0, 0)), Eval(p + Vec3(0, e, 0)) - Eval(p - Vec3(0, e, 0)),
-           Eval(p + Vec3(0, 0, e)) - Eval(p - Vec3(0, 0, e)));
+Vec3 FieldProgram::Gradient(Vec3 p, float e, const Steps& program) const {
+    Vec3 g(Eval(p + Vec3(e, 0, 0), program) - Eval(p - Vec3(e, 0, 0), program),
+           Eval(p + Vec3(0, e, 0), program) - Eval(p - Vec3(0, e, 0), program),
+           Eval(p + Vec3(0, 0, e), program) - Eval(p - Vec3(0, 0, e), program));
     return g / (2 * e);
+}
+
+FieldProgram::Steps FieldProgram::Specialise(Vec3 centre, float radius, Vec2* range) const {
+    struct Fragment {
+        float lo, hi;
+        Steps steps;
+    };
+    std::vector<Fragment> stack;
+    stack.reserve(depth);
+    auto join = [](Fragment& a, Fragment& b, const Step& op, float lo, float hi) {
+        a.steps.insert(a.steps.end(), b.steps.begin(), b.steps.end());
+        a.steps.push_back(op);
+        a.lo = lo;
+        a.hi = hi;
+    };
+    for (const Step& s : steps) {
+        if (s.op == Step::Op::Push) {
+            const float d = PrimitiveDistance(primitives[s.primitive], centre);
+            stack.push_back({d - radius, d + radius, Steps{s}});
+            continue;
+        }
+        Fragment b = std::move(stack.back());
+        stack.pop_back();
+        Fragment& a = stack.back();
+        const float k = s.blend, bulge = k / 4;  // the most a smooth blend moves a surface
+        switch (s.op) {
+            case Step::Op::Union:
+                // Past the blend radius the smooth minimum is the nearer side alone.
+                if (b.lo - a.hi >= k) break;
+                if (a.lo - b.hi >= k) {
+                    a = std::move(b);
+                    break;
+                }
+                join(a, b, s, std::min(a.lo, b.lo) - bulge, std::min(a.hi, b.hi));
+                break;
+            case Step::Op::Subtract:
+                if (a.lo + b.lo >= k) break;  // the cut stays clear of the solid
+                join(a, b, s, std::max(a.lo, -b.hi), std::max(a.hi, -b.lo) + bulge);
+                break;
+            case Step::Op::Intersect:
+                if (a.lo - b.hi >= k) break;
+                if (b.lo - a.hi >= k) {
+                    a = std::move(b);
+                    break;
+                }
+                join(a, b, s, std::max(a.lo, b.lo), std::max(a.hi, b.hi) + bulge);
+                break;
+            case Step::Op::Push: break;
+        }
+    }
+    if (stack.empty()) {
+        if (range) *range = Vec2(INFINITY);
+        return {};
+    }
+    if (range) *range = Vec2(stack.back().lo, stack.back().hi);
+    return std::move(stack.back().steps);
 }
 
 }  // namespace detail

@@ -34,13 +34,30 @@ struct Primitive {
 
 class FieldProgram {
 public:
+    struct Step {
+        enum class Op { Push, Union, Subtract, Intersect } op;
+        int primitive;
+        float blend;
+    };
+    using Steps = std::vector<Step>;
+
     explicit FieldProgram(const Field& field);
     bool Empty() const { return primitives.empty(); }
-    float Eval(Vec3 p) const;
+    const Steps& AllSteps() const { return steps; }
+    float Eval(Vec3 p) const { return Eval(p, steps); }
+    float Eval(Vec3 p, const Steps& program) const;
     // Distance, plus each primitive's share of the surface at p in weights (one per
     // primitive, summing to 1).
-    float EvalShares(Vec3 p, std::vector<float>& weights) const;
-    Vec3 Gradient(Vec3 p, float step) const;
+    float EvalShares(Vec3 p, const Steps& program, std::vector<float>& weights) const;
+    Vec3 Gradient(Vec3 p, float step, const Steps& program) const;
+    Vec3 Gradient(Vec3 p, float step) const { return Gradient(p, step, steps); }
+
+    // The steps that still matter within radius of centre: a primitive that stays a
+    // blend radius clear of what it is combined with leaves the result untouched there,
+    // so it is dropped (the same distances, colours and shares, for a fraction of the
+    // work). range gets bounds of the distance over the region (lo > 0 or hi < 0: the
+    // surface does not pass through it).
+    Steps Specialise(Vec3 centre, float radius, Vec2* range) const;
 
     // World bounds that hold the whole solid.
     Vec3 boundsMin{0}, boundsMax{0};
@@ -50,12 +67,7 @@ public:
     bool tinted = false;
 
 private:
-    struct Step {
-        enum class Op { Push, Union, Subtract, Intersect } op;
-        int primitive;
-        float blend;
-    };
-    std::vector<Step> steps;
+    Steps steps;
     size_t depth = 0;
 };
 

@@ -1,8 +1,9 @@
-// Surface nets. The grid is sampled sparsely: a block of 4x4x4 cells whose centre lies
-// farther from the surface than the block's half diagonal (with margin) cannot hold it, so
-// its samples take the centre's value (only their sign matters) instead of a full
-// evaluation. Cells and quads are then walked slab by slab in z, keeping two slabs of
-// vertex indices.
+// Surface nets. The grid is sampled by blocks of 4x4x4 cells: for each block the field is
+// specialised to the primitives that can matter there (see FieldProgram::Specialise); a
+// block the surface cannot pass through keeps one value for all its samples (only their
+// sign matters) and holds no vertex. Cells and quads are then walked slab by slab in z,
+// keeping two slabs of vertex indices; vertices are placed, snapped and shaded with their
+// block's short program.
 #include "platform/model/isosurface.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 constexpr int kBlock = 4;
 // Smooth blends and stretched primitives make distances only roughly true; skip a block
 // only when its centre is clearly far.
-constexpr float kSkipMargin = 1.5f;
+constexpr float kSkipMargin = 1.25f;
 
 struct Grid {
     Vec3 origin;
@@ -30,44 +31,64 @@ struct Grid {
     Vec3 Point(int i, int j, int k) const { return origin + Vec3(i, j, k) * h; }
 };
 
-void Sample(const detail::FieldProgram& program, const Grid& g, std::vector<float>& values) {
+struct Blocks {
+    int bx = 0, by = 0, bz = 0;
+    std::vector<int32_t> program;  // per block: index into programs, -1 where the surface is not
+    std::vector<detail::FieldProgram::Steps> programs;
+    int32_t At(int i, int j, int k) const {
+        return program[(size_t(k / kBlock) * by + j / kBlock) * bx + i / kBlock];
+    }
+};
+
+void Sample(const detail::FieldProgram& program, const Grid& g, std::vector<float>& values, Blocks& blocks) {
     const size_t count = size_t(g.nx + 1) * (g.ny + 1) * (g.nz + 1);
     values.assign(count, 0);
     std::vector<uint8_t> exact(count, 0);
-    const int bx = (g.nx + kBlock - 1) / kBlock, by = (g.ny + kBlock - 1) / kBlock,
-              bz = (g.nz + kBlock - 1) / kBlock;
-    const float reach = std::sqrt(3.f) * kBlock * g.h / 2 * kSkipMargin + g.h;
-    std::vector<float> far;  // centre values of skipped blocks; NaN where evaluated
-    far.reserve(size_t(bx) * by * bz);
-    for (int c = 0; c < bz; ++c)
-        for (int b = 0; b < by; ++b)
-            for (int a = 0; a < bx; ++a) {
-                const int i0 = a * kBlock, j0 = b * kBlock, k0 = c * kBlock;
+    blocks.bx = (g.nx + kBlock - 1) / kBlock;
+    blocks.by = (g.ny + kBlock - 1) / kBlock;
+    blocks.bz = (g.nz + kBlock - 1) / kBlock;
+    blocks.program.assign(size_t(blocks.bx) * blocks.by * blocks.bz, -1);
+    // Reach of a block: its half diagonal plus a cell for the gradient steps around its
+    // vertices, with margin for distances that are only roughly true.
+    const float reach = (std::sqrt(3.f) * kBlock * g.h / 2 + g.h) * kSkipMargin;
+    std::vector<float> far(blocks.program.size(), NAN);
+    size_t b = 0;
+    for (int c = 0; c < blocks.bz; ++c)
+        for (int bj = 0; bj < blocks.by; ++bj)
+            for (int a = 0; a < blocks.bx; ++a, ++b) {
+                const int i0 = a * kBlock, j0 = bj * kBlock, k0 = c * kBlock;
                 const int i1 = std::min(i0 + kBlock, g.nx), j1 = std::min(j0 + kBlock, g.ny),
                           k1 = std::min(k0 + kBlock, g.nz);
-                Vec3 centre = (g.Point(i0, j0, k0) + g.Point(i1, j1, k1)) * 0.5f;
-                float d = program.Eval(centre);
+                const Vec3 centre = (g.Point(i0, j0, k0) + g.Point(i1, j1, k1)) * 0.5f;
+                const float d = program.Eval(centre);
                 if (std::abs(d) > reach) {
-                    far.push_back(d);
+                    far[b] = d;
                     continue;
                 }
-                far.push_back(NAN);
+                Vec2 range;
+                auto steps = program.Specialise(centre, reach, &range);
+                if (range.x > 0 || range.y < 0 || steps.empty()) {
+                    far[b] = d;
+                    continue;
+                }
+                blocks.program[b] = static_cast<int32_t>(blocks.programs.size());
                 for (int k = k0; k <= k1; ++k)
                     for (int j = j0; j <= j1; ++j)
                         for (int i = i0; i <= i1; ++i) {
                             size_t idx = g.Index(i, j, k);
                             if (exact[idx]) continue;
-                            values[idx] = program.Eval(g.Point(i, j, k));
+                            values[idx] = program.Eval(g.Point(i, j, k), steps);
                             exact[idx] = 1;
                         }
+                blocks.programs.push_back(std::move(steps));
             }
-    size_t blockIndex = 0;
-    for (int c = 0; c < bz; ++c)
-        for (int b = 0; b < by; ++b)
-            for (int a = 0; a < bx; ++a, ++blockIndex) {
-                const float d = far[blockIndex];
+    b = 0;
+    for (int c = 0; c < blocks.bz; ++c)
+        for (int bj = 0; bj < blocks.by; ++bj)
+            for (int a = 0; a < blocks.bx; ++a, ++b) {
+                const float d = far[b];
                 if (std::isnan(d)) continue;
-                const int i0 = a * kBlock, j0 = b * kBlock, k0 = c * kBlock;
+                const int i0 = a * kBlock, j0 = bj * kBlock, k0 = c * kBlock;
                 const int i1 = std::min(i0 + kBlock, g.nx), j1 = std::min(j0 + kBlock, g.ny),
                           k1 = std::min(k0 + kBlock, g.nz);
                 for (int k = k0; k <= k1; ++k)
@@ -79,9 +100,10 @@ void Sample(const detail::FieldProgram& program, const Grid& g, std::vector<floa
             }
 }
 
-// The cell's vertex: the mean of its edge crossings, then a step onto the surface.
-Vec3 CellVertex(const detail::FieldProgram& program, const Grid& g, const std::vector<float>& v,
-                int i, int j, int k, bool snap) {
+// The cell's vertex: the mean of its edge crossings, then a step or two onto the surface
+// along the gradient; the last gradient is its normal.
+Vec3 CellVertex(const detail::FieldProgram& program, const detail::FieldProgram::Steps& steps, const Grid& g,
+                const std::vector<float>& v, int i, int j, int k, bool snap, Vec3* normal) {
     static const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
                                      {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
     static const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
@@ -101,17 +123,42 @@ Vec3 CellVertex(const detail::FieldProgram& program, const Grid& g, const std::v
     }
     const Vec3 lo = g.Point(i, j, k);
     Vec3 p = lo + (sum / float(std::max(n, 1))) * g.h;
-    if (!snap) return p;
-    for (int step = 0; step < 2; ++step) {
-        float d = program.Eval(p);
-        Vec3 grad = program.Gradient(p, g.h * 0.25f);
+    Vec3 grad = program.Gradient(p, g.h * 0.5f, steps);
+    for (int step = 0; snap && step < 2; ++step) {
+        float d = program.Eval(p, steps);
         float len2 = glm::dot(grad, grad);
-        if (len2 < 1e-12f) break;
+        if (std::abs(d) < g.h * 1e-3f || len2 < 1e-12f) break;
         p -= grad * (d / len2);
         // Staying inside the cell keeps the quads from folding over each other.
         p = glm::clamp(p, lo, lo + Vec3(g.h));
+        if (step == 0) grad = program.Gradient(p, g.h * 0.5f, steps);
     }
+    float len = glm::length(grad);
+    *normal = len > 1e-12f ? grad / len : Vec3(0, 1, 0);
     return p;
+}
+
+// The tree's bounds are safe but loose (every blend may swell them); a coarse scan keeps
+// only the part where the surface can be.
+void TightenBounds(const detail::FieldProgram& program, Vec3& lo, Vec3& hi) {
+    constexpr int kCoarse = 24;
+    const Vec3 size = hi - lo;
+    const float cell = std::max({size.x, size.y, size.z, 1e-6f}) / kCoarse;
+    const float reach = std::sqrt(3.f) * cell / 2 * kSkipMargin;
+    const int nx = std::max(1, int(std::ceil(size.x / cell))), ny = std::max(1, int(std::ceil(size.y / cell))),
+              nz = std::max(1, int(std::ceil(size.z / cell)));
+    Vec3 tlo(INFINITY), thi(-INFINITY);
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const Vec3 a = lo + Vec3(i, j, k) * cell;
+                if (std::abs(program.Eval(a + Vec3(cell * 0.5f))) > reach) continue;
+                tlo = glm::min(tlo, a);
+                thi = glm::max(thi, a + Vec3(cell));
+            }
+    if (tlo.x > thi.x) return;  // no surface found: keep the safe bounds and let the grid tell
+    lo = glm::max(lo, tlo);
+    hi = glm::min(hi, thi);
 }
 
 }  // namespace
@@ -128,6 +175,7 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
         Log("model: Polygonize field has unbounded or non-finite extent");
         return shape;
     }
+    TightenBounds(program, lo, hi);
     const Vec3 size = hi - lo;
     const float largest = std::max({size.x, size.y, size.z, 1e-6f});
     float h = settings.cellSize > 0 ? settings.cellSize : largest / std::max(settings.resolution, 4);
@@ -150,7 +198,9 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
     g.origin = (lo + hi) * 0.5f - Vec3(g.nx, g.ny, g.nz) * (h * 0.5f);
 
     std::vector<float> values;
-    Sample(program, g, values);
+    Blocks blocks;
+    Sample(program, g, values, blocks);
+    std::vector<int32_t> vertexProgram;  // each vertex's block program
 
     // Vertices of slabs k-1 (prev) and k (cur); -1 where the cell holds no surface.
     const size_t slab = size_t(g.nx) * g.ny;
@@ -174,6 +224,8 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
         std::fill(cur.begin(), cur.end(), -1);
         for (int j = 0; j < g.ny; ++j)
             for (int i = 0; i < g.nx; ++i) {
+                const int32_t local = blocks.At(i, j, k);
+                if (local < 0) continue;  // no surface in this block
                 bool any = false, all = true;
                 for (int c = 0; c < 8; ++c) {
                     bool in = inside(i + (c & 1), j + ((c >> 1) & 1), k + ((c >> 2) & 1));
@@ -182,7 +234,10 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
                 }
                 if (!any || all) continue;
                 cur[size_t(j) * g.nx + i] = static_cast<int32_t>(shape.positions.size());
-                shape.positions.push_back(CellVertex(program, g, values, i, j, k, settings.snap));
+                Vec3 normal;
+                shape.positions.push_back(CellVertex(program, blocks.programs[local], g, values, i, j, k, settings.snap, &normal));
+                shape.normals.push_back(normal);
+                vertexProgram.push_back(local);
             }
         auto at = [&](const std::vector<int32_t>& s, int i, int j) {
             return (i < 0 || j < 0 || i >= g.nx || j >= g.ny) ? -1 : s[size_t(j) * g.nx + i];
@@ -218,9 +273,8 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
         return Shape{};
     }
 
-    // Normals from the gradient; colours and influences from each primitive's share.
+    // Colours and influences from each primitive's share.
     const size_t n = shape.positions.size();
-    shape.normals.resize(n);
     shape.uv.assign(n, Vec2(0));
     if (program.tinted) shape.colors.resize(n);
     if (program.named) {
@@ -230,11 +284,9 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
     std::vector<float> shares;
     std::vector<float> groupWeight(program.groups.size());
     for (size_t v = 0; v < n; ++v) {
-        Vec3 grad = program.Gradient(shape.positions[v], h * 0.5f);
-        float len = glm::length(grad);
-        shape.normals[v] = len > 1e-12f ? grad / len : Vec3(0, 1, 0);
-        if (!program.tinted && !program.named) continue;
-        program.EvalShares(shape.positions[v], shares);
+        if (!program.tinted && !program.named) break;
+        const auto& steps = blocks.programs[vertexProgram[v]];
+        program.EvalShares(shape.positions[v], steps, shares);
         if (program.tinted) {
             Color c(0, 0, 0, 0);
             for (size_t p = 0; p < shares.size(); ++p) {

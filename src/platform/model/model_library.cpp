@@ -324,6 +324,16 @@ size_t ModelLibrary::PendingCount() {
     return n;
 }
 
+Model ModelLibrary::BuildFresh(const std::string& name) {
+    ModelBuilder build;
+    {
+        std::lock_guard lock(S().mutex);
+        auto it = S().entries.find(name);
+        if (it != S().entries.end()) build = it->second->build;
+    }
+    return build ? build() : Model{};
+}
+
 double ModelLibrary::BuildSeconds(const std::string& name) {
     std::lock_guard lock(S().mutex);
     auto it = S().entries.find(name);

@@ -96,6 +96,9 @@ public:
     // Builds the next model nobody has built yet on this thread; false when none is left.
     static bool BuildNext();
     static size_t PendingCount();
+    // Runs the model's builder now and hands back a fresh result, stored nowhere
+    // (benchmarks, tools); an unknown name gives an empty model.
+    static Model BuildFresh(const std::string& name);
     // Seconds the model's build took (0 until built).
     static double BuildSeconds(const std::string& name);
 

@@ -59,6 +59,43 @@ std::vector<Vec3> FaceAveragedNormals(const Shape& s) {
     return n;
 }
 
+// Averages each vertex with its neighbours closer than `near` (over welded positions, so
+// seams agree): dense meshes see the voxel grid as speckle, which this evens out; coarse
+// meshes keep their values (a crease must not bleed into a far corner).
+void Smooth(const Shape& s, std::vector<float>& values, int passes, float near) {
+    uint32_t welded = 0;
+    const auto ids = detail::WeldPositions(s.positions, detail::WeldEpsilon(s.positions), &welded);
+    std::vector<float> sum(welded, 0), next(welded);
+    std::vector<int> count(welded, 0);
+    for (size_t v = 0; v < values.size(); ++v) {
+        sum[ids[v]] += values[v];
+        ++count[ids[v]];
+    }
+    std::vector<float> value(welded);
+    for (uint32_t p = 0; p < welded; ++p) value[p] = sum[p] / std::max(count[p], 1);
+    std::vector<std::pair<uint32_t, uint32_t>> edges;
+    edges.reserve(s.indices.size());
+    for (size_t t = 0; t + 2 < s.indices.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+            uint32_t va = s.indices[t + e], vb = s.indices[t + (e + 1) % 3];
+            uint32_t a = ids[va], b = ids[vb];
+            if (a != b && glm::length(s.positions[va] - s.positions[vb]) < near) edges.emplace_back(a, b);
+        }
+    for (int pass = 0; pass < passes; ++pass) {
+        std::fill(sum.begin(), sum.end(), 0.f);
+        std::fill(count.begin(), count.end(), 0);
+        for (auto [a, b] : edges) {
+            sum[a] += value[b];
+            ++count[a];
+            sum[b] += value[a];
+            ++count[b];
+        }
+        for (uint32_t p = 0; p < welded; ++p) next[p] = count[p] ? 0.5f * value[p] + 0.5f * sum[p] / count[p] : value[p];
+        value.swap(next);
+    }
+    for (size_t v = 0; v < values.size(); ++v) values[v] = value[ids[v]];
+}
+
 bool ValidIndices(const Shape& s) {
     return std::all_of(s.indices.begin(), s.indices.end(), [&](uint32_t i) { return i < s.positions.size(); });
 }
@@ -107,15 +144,26 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
     // Start past the voxel diagonal (1.73 voxels) so a ray never begins in a voxel of the
     // surface it leaves.
     const float start = vox.size * 2.f, step = vox.size * 0.75f;
+    // Rays leave along the mean normal of all copies of a position: at a hard crease a
+    // face's own normal would slide the start along the other face.
+    uint32_t welded = 0;
+    const auto ids = detail::WeldPositions(target.positions, detail::WeldEpsilon(target.positions), &welded);
+    std::vector<Vec3> away(welded, Vec3(0));
+    for (size_t v = 0; v < normals.size(); ++v) away[ids[v]] += normals[v];
+    for (Vec3& a : away) {
+        float l = glm::length(a);
+        a = l > 1e-6f ? a / l : Vec3(0);
+    }
     for (size_t v = 0; v < target.positions.size(); ++v) {
         Vec3 n = normals[v];
         float len = glm::length(n);
         if (len < 1e-12f) continue;
         n /= len;
+        const Vec3 out = away[ids[v]] == Vec3(0) ? n : away[ids[v]];
         Vec3 t = glm::cross(n, std::abs(n.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
         t = glm::normalize(t);
         const Vec3 bt = glm::cross(n, t);
-        const Vec3 origin = target.positions[v] + n * start;
+        const Vec3 origin = target.positions[v] + out * start;
         float sum = 0;
         for (const Vec3& d0 : dirs) {
             const Vec3 d = t * d0.x + bt * d0.y + n * d0.z;
@@ -124,15 +172,22 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
                 float f = (settings.floorY - origin.y) / d.y;
                 if (f >= 0) hit = std::min(hit, f);
             }
-            for (float s = 0; s < hit; s += step)
-                if (vox.At(origin + d * s)) {
+            // In a tight crease the ray may start inside the neighbouring surface's voxels:
+            // it counts hits only once it has been in the open.
+            bool open = false;
+            for (float s = 0; s < hit; s += step) {
+                const bool solid = vox.At(origin + d * s);
+                if (solid && open) {
                     hit = s;
                     break;
                 }
+                open = open || !solid;
+            }
             if (hit < radius) sum += 1 - hit / radius;
         }
         occlusion[v] = std::clamp(sum / rays, 0.f, 1.f);
     }
+    Smooth(target, occlusion, 2, vox.size * 1.5f);
     return occlusion;
 }
 

@@ -11,38 +11,34 @@ namespace {
 using namespace platform;
 using namespace platform::model;
 
-// An L of two plates: the inside corner is a crease, the outer faces are open.
-Shape Corner() {
-    Shape floor = Extrude(Outline::Rect({1, 1}), {.depth = 0.1f});
-    floor.Rotate({90, 0, 0});  // now a slab in x-z, 0.1 thick
-    Shape wall = Extrude(Outline::Rect({1, 1}), {.depth = 0.1f});
-    wall.Translate({0, 0.55f, 0.45f});
-    floor.Merge(wall);
-    return floor;
+// A hat: a brim and a crown; where the brim's top meets the crown is a crease, the
+// underside of the brim and the top of the crown are open.
+Shape Hat() {
+    return Revolve({{0, 0}, {1, 0}, {1, 0.05f}, {0.3f, 0.05f}, {0.3f, 0.8f}, {0, 0.8f}}, {.segments = 32});
 }
 
 TEST(Occlusion, CreasesDarkerThanOpenFacesAndNeverBeyondTheBound) {
-    Shape s = Corner();
+    Shape s = Hat();
     s.Paint(Color(0.8f, 0.6f, 0.9f, 1));
     const std::vector<Color> before = s.colors;
     std::vector<float> occ = ComputeOcclusion(s, {});
     s.BakeOcclusion({.strength = 0.9f});  // asks for more than the bound allows
-    float crease = 0, open = 1;
+    float crease = 1, open = 0;
     for (size_t i = 0; i < s.VertexCount(); ++i) {
         const Vec3 p = s.positions[i], n = s.normals[i];
+        const float r = std::sqrt(p.x * p.x + p.z * p.z);
         float k = s.colors[i].r / before[i].r;
         EXPECT_GE(k, 0.65f - 1e-5f) << i;
         EXPECT_LE(k, 1.f + 1e-6f) << i;
         EXPECT_NEAR(s.colors[i].g / before[i].g, k, 1e-5f);
         EXPECT_EQ(s.colors[i].a, before[i].a);
         EXPECT_NEAR(1 - 0.35f * occ[i], k, 1e-5f);
-        // The floor's top face where it meets the wall, and the floor's underside.
-        if (n.y > 0.9f && p.y > 0.04f && p.z > 0.35f) crease = std::max(crease, 1 - k);
-        if (n.y < -0.9f) open = std::min(open, 1 - k);
+        // The brim's top where the crown rises from it; the brim's underside.
+        if (n.y > 0.9f && std::abs(p.y - 0.05f) < 1e-4f && std::abs(r - 0.3f) < 1e-3f) crease = std::min(crease, 1 - k);
+        if (n.y < -0.9f) open = std::max(open, 1 - k);
     }
     EXPECT_GT(crease, 0.08f);
     EXPECT_LT(open, 0.02f);
-    EXPECT_GT(crease, open + 0.06f);
 }
 
 TEST(Occlusion, OpenFacesStayNearlyUntouchedAtAnyGrid) {
