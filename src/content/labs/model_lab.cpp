@@ -86,8 +86,10 @@ public:
     Ref<Text> counterLabel;
     std::string startModel;
     float degreesPerSecond = 24;
-    // Models fit this size on the stand (largest side, world units).
-    float fitSize = 1.55f;
+    // Models fit this box on the stand (world units): as tall as fitHeight at most, and as
+    // wide turning round (the diagonal in x and z) as fitWidth, so a 9:16 view never cuts them.
+    float fitHeight = 1.5f;
+    float fitWidth = 1.45f;
 
     void Start() override {
         auto names = ModelLibrary::Names();
@@ -146,8 +148,8 @@ private:
         current = root;
         auto [lo, hi] = TreeBounds(root);
         const Vec3 size = hi - lo;
-        const float largest = std::max({size.x, size.y, size.z});
-        const float scale = largest > 1e-4f ? fitSize / largest : 1;
+        const float across = std::sqrt(size.x * size.x + size.z * size.z);
+        const float scale = std::min(size.y > 1e-4f ? fitHeight / size.y : 1e4f, across > 1e-4f ? fitWidth / across : 1e4f);
         root->SetLocalScale(Vec3(scale));
         // Centred over the stand, standing on its top.
         root->SetLocalPosition(Vec3(-(lo.x + hi.x) * 0.5f * scale, -lo.y * scale, -(lo.z + hi.z) * 0.5f * scale));
@@ -156,8 +158,9 @@ private:
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.1f ms", ModelLibrary::BuildSeconds(shownName) * 1000);
         std::string family = ModelLibrary::FamilyOf(shownName);
-        SetLabels(shownName, (family.empty() ? std::string() : family + "  \u00b7  ") + WithThousands(model->VertexCount()) +
-                                 " vertices  \u00b7  " + WithThousands(model->TriangleCount()) + " triangles  \u00b7  " + ms);
+        SetLabels((family.empty() ? std::string() : family + " / ") + shownName,
+                  WithThousands(model->VertexCount()) + " vertices  \u00b7  " + WithThousands(model->TriangleCount()) +
+                      " triangles  \u00b7  " + ms);
     }
 
     void SetLabels(const std::string& name, const std::string& info) {
@@ -218,9 +221,9 @@ void BuildPanel(ModelLabDirector* director) {
     cardImg->color = kCard;
     cardImg->raycastTarget = false;
     RectTransform* nameRt = Place(card->GetNode(), "Name", {0.5f, 1}, {0.5f, 1}, {900, 120}, {0, -28});
-    Text* name = Label(nameRt->GetNode(), "Text", 84, kInk, FontStyle::Bold);
+    Text* name = Label(nameRt->GetNode(), "Text", 72, kInk, FontStyle::Bold);
     RectTransform* infoRt = Place(card->GetNode(), "Info", {0.5f, 0}, {0.5f, 0}, {900, 80}, {0, 28});
-    Text* info = Label(infoRt->GetNode(), "Text", 36, kInkSoft, FontStyle::Normal);
+    Text* info = Label(infoRt->GetNode(), "Text", 34, kInkSoft, FontStyle::Normal);
     RectTransform* counterRt = Place(canvasNode, "Counter", {0.5f, 0}, {0.5f, 0}, {300, 120}, {0, 145});
     Text* counter = Label(counterRt->GetNode(), "Text", 56, kInk, FontStyle::Bold);
     director->nameLabel = name;
@@ -260,13 +263,13 @@ Node* AddMesh(const char* name, MeshPtr mesh, Color color, Node* parent = nullpt
 // The stand, turned with the kit: a soft plinth with a rim and a top plate.
 MeshPtr StandMesh() {
     using namespace platform::model;
-    std::vector<Vec2> profile = {{0, 0}, {1.05f, 0}};
-    for (Vec2 p : SmoothProfile({{1.05f, 0}, {1.08f, 0.06f}, {1.0f, 0.16f}, {0.96f, 0.3f}, {1.02f, 0.38f}, {1.0f, 0.42f}}, 5))
+    std::vector<Vec2> profile = {{0, 0}, {0.95f, 0}};
+    for (Vec2 p : SmoothProfile({{0.95f, 0}, {0.98f, 0.06f}, {0.9f, 0.16f}, {0.86f, 0.3f}, {0.92f, 0.38f}, {0.9f, 0.42f}}, 5))
         profile.push_back(p);
     profile.push_back({0, 0.42f});
     Shape stand = Revolve(profile, {.segments = 72});
     stand.PaintBy([](Vec3 p, Vec3) {
-        return p.y > 0.41f ? Color::Hex(0xFFF6F0) : Lerp(Color::Hex(0xB6E6D2), Color::Hex(0xE3F6EE), p.y / 0.42f);
+        return p.y > 0.41f ? Color::Hex(0xFFE4EA) : Lerp(Color::Hex(0x9FDCC3), Color::Hex(0xCDEFE1), p.y / 0.42f);
     });
     stand.BakeOcclusion({.strength = 0.2f, .floor = true, .floorY = 0});
     return ToMesh(stand, {.name = "Stand"});
@@ -276,18 +279,14 @@ void BuildModelLab(const std::string& startModel) {
     auto& settings = GetRenderSettings();
     settings.ambientSky = Color::Hex(0xFFEFF4);
     settings.ambientGround = Color::Hex(0xF4D9C6);
-    settings.ambientIntensity = 0.66f;
+    settings.ambientIntensity = 0.5f;
     settings.rimColor = Color::Hex(0xFFFFFF);
-    settings.rimStrength = 0.22f;
-    settings.fog = true;
-    settings.fogColor = kFloor;
-    settings.fogStart = 9;
-    settings.fogEnd = 16;
+    settings.rimStrength = 0.16f;
 
     Node* camNode = Node::Create("Main Camera");
     camNode->tag = "MainCamera";
-    camNode->SetPosition(Vec3(0, 2.35f, -5.6f));
-    camNode->LookAt(Vec3(0, 1.05f, 0));
+    camNode->SetPosition(Vec3(0, 2.3f, -5.4f));
+    camNode->LookAt(Vec3(0, 0.98f, 0));
     auto* cam = camNode->AddComponent<Camera>();
     cam->fieldOfView = 38;
     cam->backgroundColor = kSkyTop;
@@ -295,13 +294,14 @@ void BuildModelLab(const std::string& startModel) {
     Node* back = AddMesh("Backdrop", Backdrop(kSkyTop, kFloor), Color::White(), nullptr, "Atelier/Unlit");
     back->SetPosition(Vec3(0, 3.2f, 9));
     back->SetLocalScale(Vec3(40, 6.4f, 1));
-    AddMesh("Floor", primitives::CreatePlane(50, 50), kFloor);
+    // Unlit, in the backdrop's lowest colour: the floor melts into the wall without a line.
+    AddMesh("Floor", primitives::CreatePlane(50, 50), kFloor, nullptr, "Atelier/Unlit");
 
     Node* key = Node::Create("Key Light");
     key->SetEulerAngles(Vec3(35, 30, 0));
     auto* keyLight = key->AddComponent<Light>();
     keyLight->color = Color::Hex(0xFFF4E8);
-    keyLight->intensity = 0.55f;
+    keyLight->intensity = 0.5f;
     Node* fill = Node::Create("Fill Light");
     fill->SetEulerAngles(Vec3(20, -140, 0));
     auto* fillLight = fill->AddComponent<Light>();

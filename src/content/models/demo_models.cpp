@@ -97,13 +97,15 @@ Model Strap() {
 
 // Extrude: a flower badge with a bevelled rim and a domed button in the middle.
 Model Badge() {
-    std::vector<Vec2> petals;
-    for (int i = 0; i < 10; ++i) {
-        float a = i * 36 * kDeg2Rad + 1.5708f, r = i % 2 ? 0.3f : 0.5f;
-        petals.emplace_back(std::cos(a) * r, std::sin(a) * r);
+    // Five round petals: a radius that swells and narrows five times around.
+    const float petal = 0.12f, middle = 0.36f;
+    Outline outline;
+    for (int i = 0; i < 150; ++i) {
+        float a = i * 2.4f * kDeg2Rad;
+        float r = middle + petal * std::cos(5 * a);
+        outline.points.emplace_back(std::sin(a) * r, std::cos(a) * r);
     }
-    Shape flower = Extrude(Outline::Smooth(petals, 8), {.depth = 0.14f, .bevel = 0.045f, .bevelSegments = 4},
-                           {Outline::Circle(0.1f, 32)});
+    Shape flower = Extrude(outline, {.depth = 0.14f, .bevel = 0.04f, .bevelSegments = 4}, {Outline::Circle(0.1f, 40)});
     flower.PaintBy([](Vec3 p, Vec3) { return Ramp(std::sqrt(p.x * p.x + p.y * p.y), {{0.1f, kBlush}, {0.45f, kLavender}}); });
     Shape button = Revolve(SmoothProfile({{0.13f, -0.05f}, {0.13f, 0.02f}, {0.1f, 0.08f}, {0, 0.1f}}, 6), {.segments = 40});
     button.Paint(kGold).Rotate({-90, 0, 0});  // the dome faces the camera (-z)
@@ -236,6 +238,9 @@ public:
 void ShowTapeRolling(Node* root) {
     Node* tape = root->FindChild("Tape");
     if (!tape) return;
+    // Life size across the stand, its pivot at the right so it unrolls to the left.
+    root->SetLocalScale(Vec3(1.1f));
+    root->SetLocalPosition(Vec3(0.75f, 0, 0));
     auto* bend = tape->AddComponent<deform::BendDeformer>(deform::Bend{
         .angle = 3 * 360, .axis = deform::Axis::X, .toward = deform::Axis::Y, .limited = true, .from = -1.6f, .to = 0, .coil = 0.014f});
     root->AddComponent<TapeUnroll>()->bend = bend;

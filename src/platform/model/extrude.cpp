@@ -41,6 +41,31 @@ std::vector<Vec2> Miters(const std::vector<Vec2>& p) {
     return out;
 }
 
+bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    auto side = [](Vec2 o, Vec2 p, Vec2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+    float d1 = side(a, b, c), d2 = side(a, b, d), d3 = side(c, d, a), d4 = side(c, d, b);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Whether the loops moved inward by inset cross themselves or each other (or a segment
+// turns back on itself), which would fold the caps.
+bool InsetFolds(const std::vector<std::vector<Vec2>>& loops, const std::vector<std::vector<Vec2>>& miters, float inset) {
+    std::vector<std::pair<Vec2, Vec2>> segs;
+    for (size_t l = 0; l < loops.size(); ++l) {
+        const auto& p = loops[l];
+        const size_t n = p.size();
+        for (size_t i = 0; i < n; ++i) {
+            Vec2 a = p[i] - miters[l][i] * inset, b = p[(i + 1) % n] - miters[l][(i + 1) % n] * inset;
+            if (glm::dot(b - a, p[(i + 1) % n] - p[i]) <= 0) return true;
+            segs.emplace_back(a, b);
+        }
+    }
+    for (size_t i = 0; i < segs.size(); ++i)
+        for (size_t j = i + 1; j < segs.size(); ++j)
+            if (SegmentsCross(segs[i].first, segs[i].second, segs[j].first, segs[j].second)) return true;
+    return false;
+}
+
 struct Ring {
     float inset;  // towards the material
     float z;
@@ -64,8 +89,7 @@ Shape Extrude(const Outline& outline, const ExtrudeSettings& settings, const std
         return shape;
     }
     const float depth = std::max(settings.depth, 1e-6f);
-    const float bevel = std::clamp(settings.bevel, 0.f, depth / 2);
-    const int steps = bevel > 0 ? std::max(1, settings.bevelSegments) : 0;
+    float bevel = std::clamp(settings.bevel, 0.f, depth / 2);
 
     // Loops: the outline counter-clockwise, holes clockwise, so the right of each loop's
     // direction is outside the material.
@@ -77,6 +101,16 @@ Shape Extrude(const Outline& outline, const ExtrudeSettings& settings, const std
         loops.push_back(h.points);
         if (SignedArea(loops.back()) > 0) std::reverse(loops.back().begin(), loops.back().end());
     }
+
+    std::vector<std::vector<Vec2>> miters;
+    for (const auto& loop : loops) miters.push_back(Miters(loop));
+    // A bevel wider than a tip of the outline is round folds the inset caps over
+    // themselves; halve it until they lie flat.
+    for (int tries = 0; bevel > 0 && InsetFolds(loops, miters, bevel); ++tries) {
+        if (tries == 0) Log("model: Extrude bevel " + std::to_string(bevel) + " folds the outline; made smaller");
+        bevel = tries < 6 ? bevel * 0.5f : 0;
+    }
+    const int steps = bevel > 0 ? std::max(1, settings.bevelSegments) : 0;
 
     // The side's profile from the front rim to the back rim: a quarter round at each end.
     std::vector<Ring> rings;
@@ -99,9 +133,6 @@ Shape Extrude(const Outline& outline, const ExtrudeSettings& settings, const std
             rings[i].v = total > 0 ? run / total : float(i) / (rings.size() - 1);
         }
     }
-
-    std::vector<std::vector<Vec2>> miters;
-    for (const auto& loop : loops) miters.push_back(Miters(loop));
 
     // Sides: one strip per loop; outline corners sharper than the crease keep two columns.
     std::vector<uint32_t> normalKeys;
