@@ -57,7 +57,7 @@ Model Vase() {
     vase.PaintBy([](Vec3 p, Vec3 n) {
         float r = std::sqrt(p.x * p.x + p.z * p.z);
         bool inside = n.x * p.x + n.z * p.z < 0 && p.y > 0.09f;
-        Color c = Ramp(p.y, {{0.0f, kPeach}, {0.35f, kRose}, {0.75f, kBlush}, {1.1f, kCream}});
+        Color c = Ramp(p.y, {{0.0f, kPeach}, {0.35f, kRose}, {0.8f, kBlush}, {1.15f, Lerp(kBlush, kCream, 0.5f)}});
         // A gold band around the belly, and the inside a deeper rose.
         if (!inside && p.y > 0.5f && p.y < 0.56f && r > 0.3f) c = kGold;
         return inside ? Lerp(kRose, kPlum, 0.25f) : c;
@@ -76,8 +76,8 @@ Model Strap() {
                         .width = Curve{{0, 0.55f}, {0.18f, 1}, {0.82f, 1}, {1, 0.55f}},
                         .twist = Curve{{0, -8}, {0.5f, 0}, {1, 8}},
                         .up = {-1, 0, 0}});
-    // The stitched edge: a lighter line along both rims of the strap.
-    strap.PaintBy([](Vec3 p, Vec3 n) { return std::abs(p.z) > 0.075f ? kBlush : kRose; });
+    // Deeper where it meets the sole, lighter over the top.
+    strap.PaintGradient(Axis::Y, 0, 0.66f, Lerp(kRose, kPlum, 0.15f), Lerp(kRose, kBlush, 0.3f));
     // A buckle: a bevelled frame with its hole, and the prong across it.
     Shape buckle = Extrude(Outline::RoundedRect({0.3f, 0.24f}, 0.06f, 5), {.depth = 0.035f, .bevel = 0.012f},
                            {Outline::RoundedRect({0.22f, 0.16f}, 0.03f, 5)});
