@@ -74,6 +74,26 @@ TEST_F(ModelLabTest, OpensOnTheNamedModelAndPlaysItsShowcase) {
     EXPECT_EQ(bend->OriginalMesh(), ModelLibrary::Get("TapeRoll")->parts[0].mesh);
 }
 
+TEST_F(ModelLabTest, ReturnShowsTheSkinWeightsOfAModelThatHasThem) {
+    content::RegisterModels();
+    content::RegisterModelLab();
+    Engine::Get().LoadSceneNow("ModelLab:Doll");
+    Step(3);
+    auto doll = ModelLibrary::Get("Doll");
+    ASSERT_FALSE(doll->parts[0].influences.empty());
+    ASSERT_EQ(doll->parts[0].influences.size(), doll->parts[0].mesh->vertices.size());
+    auto* filter = FindNode("Stand/Turntable/Doll/Doll")->GetComponent<MeshFilter>();
+    EXPECT_EQ(filter->sharedMesh, doll->parts[0].mesh);
+    Press(Key::Return);
+    filter = FindNode("Stand/Turntable/Doll/Doll")->GetComponent<MeshFilter>();
+    ASSERT_NE(filter->sharedMesh, doll->parts[0].mesh);
+    EXPECT_NE(filter->sharedMesh->colors, doll->parts[0].mesh->colors);
+    EXPECT_EQ(filter->sharedMesh->vertices, doll->parts[0].mesh->vertices);
+    Press(Key::Return);
+    filter = FindNode("Stand/Turntable/Doll/Doll")->GetComponent<MeshFilter>();
+    EXPECT_EQ(filter->sharedMesh, doll->parts[0].mesh);
+}
+
 TEST_F(ModelLabTest, AnEmptyLibraryShowsANoteInsteadOfAModel) {
     content::RegisterModelLab();
     Engine::Get().LoadSceneNow("ModelLab");

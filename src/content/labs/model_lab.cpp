@@ -9,6 +9,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
+#include "platform/model/model_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
@@ -102,6 +103,7 @@ public:
         Input& in = Engine::Get().GetInput();
         if (in.GetKeyDown(Key::Right) || in.GetKeyDown(Key::Space)) Step(1);
         if (in.GetKeyDown(Key::Left)) Step(-1);
+        if (in.GetKeyDown(Key::Return)) ToggleWeights();
         if (Node* t = turntable.Get()) {
             Vec3 e = t->LocalEulerAngles();
             e.y += degreesPerSecond * GetTime().deltaTime;
@@ -111,6 +113,14 @@ public:
         // model is asked for (and built here if the worker has not got to it).
         if (waiting && (++waitedFrames > 1 || ModelLibrary::TryGet(shownName))) Place();
     }
+
+    // Shows the skin weights (each named group in its own colour, blended by weight)
+    // instead of the model's colours, on models that have them.
+    void ToggleWeights() {
+        showWeights = !showWeights;
+        if (current.Get()) ShowCurrent();
+    }
+    bool ShowingWeights() const { return showWeights; }
 
     void Step(int delta) {
         const int count = static_cast<int>(ModelLibrary::Names().size());
@@ -155,12 +165,50 @@ private:
         root->SetLocalPosition(Vec3(-(lo.x + hi.x) * 0.5f * scale, -lo.y * scale, -(lo.z + hi.z) * 0.5f * scale));
         auto& showcases = Showcases();
         if (auto it = showcases.find(shownName); it != showcases.end() && it->second) it->second(root);
+        size_t groups = showWeights ? PaintWeights(root, *model) : 0;
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.1f ms", ModelLibrary::BuildSeconds(shownName) * 1000);
         std::string family = ModelLibrary::FamilyOf(shownName);
         SetLabels((family.empty() ? std::string() : family + " / ") + shownName,
                   WithThousands(model->VertexCount()) + " vertices  \u00b7  " + WithThousands(model->TriangleCount()) +
-                      " triangles  \u00b7  " + ms);
+                      " triangles  \u00b7  " + ms + (groups ? "  \u00b7  " + std::to_string(groups) + " groups" : ""));
+    }
+
+    // Colours each part that has influences by its groups; returns how many groups.
+    static size_t PaintWeights(Node* root, const model::Model& model) {
+        size_t most = 0;
+        for (const model::ModelPart& part : model.parts) {
+            if (part.influences.empty() || !part.mesh) continue;
+            std::vector<MeshFilter*> filters;
+            root->GetComponentsInChildren(filters, true);
+            for (MeshFilter* f : filters) {
+                if (f->sharedMesh != part.mesh) continue;
+                auto painted = std::make_shared<Mesh>(*part.mesh);
+                for (size_t v = 0; v < painted->colors.size() && v < part.influences.size(); ++v) {
+                    const model::Influence& in = part.influences[v];
+                    Color c(0, 0, 0, 1);
+                    for (int k = 0; k < 4; ++k) {
+                        Color g = GroupColor(in.group[k]);
+                        c = Color(c.r + g.r * in.weight[k], c.g + g.g * in.weight[k], c.b + g.b * in.weight[k], 1);
+                    }
+                    painted->colors[v] = c;
+                }
+                painted->MarkChanged();
+                f->sharedMesh = painted;
+                if (auto* r = f->GetNode()->GetComponent<MeshRenderer>()) r->GetMaterial()->SetColor(Color::White());
+            }
+            most = std::max(most, part.groups.size());
+        }
+        return most;
+    }
+
+    // Well-spread pastel hues (golden-angle steps); group 0 (unnamed) is grey.
+    static Color GroupColor(int group) {
+        if (group == 0) return Color(0.6f, 0.6f, 0.6f);
+        float h = std::fmod(group * 0.618034f, 1.f) * 6;
+        float x = 1 - std::abs(std::fmod(h, 2.f) - 1);
+        Color c = h < 1 ? Color(1, x, 0) : h < 2 ? Color(x, 1, 0) : h < 3 ? Color(0, 1, x) : h < 4 ? Color(0, x, 1) : h < 5 ? Color(x, 0, 1) : Color(1, 0, x);
+        return Lerp(c, Color::White(), 0.35f);
     }
 
     void SetLabels(const std::string& name, const std::string& info) {
@@ -173,6 +221,7 @@ private:
     Ref<Node> current;
     bool waiting = false;
     int waitedFrames = 0;
+    bool showWeights = false;
 };
 
 // --- the panel ---
@@ -230,6 +279,15 @@ void BuildPanel(ModelLabDirector* director) {
     director->infoLabel = info;
     director->counterLabel = counter;
     Ref<ModelLabDirector> ref(director);
+    RectTransform* weights = Place(canvasNode, "Weights", {1, 1}, {1, 1}, {250, 84}, {-70, -345});
+    Image* wimg = weights->GetNode()->AddComponent<Image>();
+    wimg->SetRounded(42);
+    wimg->color = Color(1, 1, 1, 0.7f);
+    Text* wlabel = Label(weights->GetNode(), "Text", 34, kInk, FontStyle::Bold);
+    wlabel->text = "weights";
+    weights->GetNode()->AddComponent<Button>()->onClick.AddListener([ref] {
+        if (auto* d = ref.Get()) d->ToggleWeights();
+    });
     ArrowButton(canvasNode, "Previous", "\u2039", -300)->onClick.AddListener([ref] {
         if (auto* d = ref.Get()) d->Step(-1);
     });
