@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace platform::model::detail {
 
@@ -17,41 +16,49 @@ float WeldEpsilon(const std::vector<Vec3>& points) {
     return std::max(extent * 1e-5f, 1e-7f);
 }
 
-std::vector<uint32_t> WeldPositions(const std::vector<Vec3>& points, float epsilon,
-                                    uint32_t* count) {
-    // Hash on cells of size epsilon and look in the 27 cells around a point, so two close
-    // points on either side of a cell border still meet.
-    auto cellOf = [epsilon](float v) { return static_cast<int64_t>(std::floor(v / epsilon)); };
-    auto key = [](int64_t x, int64_t y, int64_t z) {
-        return (static_cast<uint64_t>(x) * 73856093u) ^ (static_cast<uint64_t>(y) * 19349663u) ^
-               (static_cast<uint64_t>(z) * 83492791u);
+std::vector<uint32_t> WeldPositions(const std::vector<Vec3>& points, float epsilon, uint32_t* count) {
+    // Cells of size epsilon in a flat open-addressing table, one representative per cell;
+    // a point looks in the 27 cells around it, so close points on either side of a cell
+    // border still meet.
+    struct Slot {
+        int32_t x, y, z;
+        uint32_t id;  // UINT32_MAX: empty
     };
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
-    cells.reserve(points.size());
+    size_t capacity = 16;
+    while (capacity < points.size() * 2) capacity <<= 1;
+    std::vector<Slot> table(capacity, Slot{0, 0, 0, UINT32_MAX});
+    const size_t mask = capacity - 1;
+    auto hash = [](int32_t x, int32_t y, int32_t z) {
+        return (uint64_t(uint32_t(x)) * 73856093u) ^ (uint64_t(uint32_t(y)) * 19349663u) ^ (uint64_t(uint32_t(z)) * 83492791u);
+    };
+    auto find = [&](int32_t x, int32_t y, int32_t z) -> Slot* {
+        for (size_t h = hash(x, y, z) & mask;; h = (h + 1) & mask) {
+            Slot& s = table[h];
+            if (s.id == UINT32_MAX || (s.x == x && s.y == y && s.z == z)) return &s;
+        }
+    };
+    const float inv = 1 / epsilon;
+    const float eps2 = epsilon * epsilon * 3;  // anything in a neighbouring cell's reach
     std::vector<uint32_t> ids(points.size());
-    std::vector<uint32_t> reps;  // first point of each id
-    const float eps2 = epsilon * epsilon;
+    std::vector<uint32_t> reps;
     for (size_t i = 0; i < points.size(); ++i) {
         const Vec3 p = points[i];
-        int64_t cx = cellOf(p.x), cy = cellOf(p.y), cz = cellOf(p.z);
+        const auto cx = static_cast<int32_t>(std::floor(p.x * inv)), cy = static_cast<int32_t>(std::floor(p.y * inv)),
+                   cz = static_cast<int32_t>(std::floor(p.z * inv));
         uint32_t found = UINT32_MAX;
         for (int dx = -1; dx <= 1 && found == UINT32_MAX; ++dx)
             for (int dy = -1; dy <= 1 && found == UINT32_MAX; ++dy)
                 for (int dz = -1; dz <= 1 && found == UINT32_MAX; ++dz) {
-                    auto it = cells.find(key(cx + dx, cy + dy, cz + dz));
-                    if (it == cells.end()) continue;
-                    for (uint32_t id : it->second) {
-                        Vec3 d = points[reps[id]] - p;
-                        if (glm::dot(d, d) <= eps2) {
-                            found = id;
-                            break;
-                        }
-                    }
+                    const Slot* s = find(cx + dx, cy + dy, cz + dz);
+                    if (s->id == UINT32_MAX) continue;
+                    const Vec3 d = points[reps[s->id]] - p;
+                    if (glm::dot(d, d) <= eps2) found = s->id;
                 }
         if (found == UINT32_MAX) {
             found = static_cast<uint32_t>(reps.size());
             reps.push_back(static_cast<uint32_t>(i));
-            cells[key(cx, cy, cz)].push_back(found);
+            Slot* s = find(cx, cy, cz);
+            if (s->id == UINT32_MAX) *s = Slot{cx, cy, cz, found};
         }
         ids[i] = found;
     }

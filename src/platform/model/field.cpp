@@ -348,13 +348,17 @@ inline float SmoothMax(float a, float b, float k, float& shareA) {
 
 float FieldProgram::Eval(Vec3 p, const Steps& program) const {
     if (program.empty()) return INFINITY;
-    float stackBuf[32] = {};
+    if (program.size() == 1) return PrimitiveDistance(primitives[program[0].primitive], p);
+    // Trees folded into long unions stay shallow; only a deep tree needs the heap.
+    constexpr size_t kInline = 32;
+    float inlineStack[kInline];
     std::vector<float> heap;
-    float* stack = stackBuf;
-    if (depth > 32) {
+    float* stack = inlineStack;
+    if (depth > kInline) {
         heap.resize(depth);
         stack = heap.data();
     }
+    stack[0] = INFINITY;
     size_t top = 0;
     float share;
     for (const Step& s : program) {

@@ -3,6 +3,7 @@
 // near hits count more than far ones. A few milliseconds for a prop, no ray-triangle tests.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/model/shape.h"
 #include "platform/model/detail.h"
@@ -18,12 +19,25 @@ struct Voxels {
     int nx = 0, ny = 0, nz = 0;
     std::vector<uint8_t> solid;
 
-    bool At(Vec3 p) const {
-        Vec3 q = (p - origin) / size;
-        int i = int(std::floor(q.x)), j = int(std::floor(q.y)), k = int(std::floor(q.z));
-        if (i < 0 || j < 0 || k < 0 || i >= nx || j >= ny || k >= nz) return false;
-        return solid[(size_t(k) * ny + j) * nx + i] != 0;
+    // Distance along d from o to the first solid voxel met after open space (in a tight
+    // crease a ray may start inside the neighbouring surface's voxels), or limit.
+    float March(Vec3 o, Vec3 d, float step, float limit) const {
+        const float inv = 1 / size;
+        const Vec3 q0 = (o - origin) * inv, dq = d * (step * inv);
+        const int steps = int(limit / step) + 1;
+        bool open = false;
+        Vec3 q = q0;
+        for (int k = 0; k < steps; ++k, q += dq) {
+            if (q.x < 0 || q.y < 0 || q.z < 0) break;  // out of the grid: nothing more to hit
+            const int i = int(q.x), j = int(q.y), l = int(q.z);
+            if (i >= nx || j >= ny || l >= nz) break;
+            const bool solid = solidAt(i, j, l);
+            if (solid && open) return std::min(k * step, limit);
+            open = open || !solid;
+        }
+        return limit;
     }
+    bool solidAt(int i, int j, int k) const { return solid[(size_t(k) * ny + j) * nx + i] != 0; }
     void Mark(Vec3 p) {
         Vec3 q = (p - origin) / size;
         int i = int(std::floor(q.x)), j = int(std::floor(q.y)), k = int(std::floor(q.z));
@@ -62,9 +76,8 @@ std::vector<Vec3> FaceAveragedNormals(const Shape& s) {
 // Averages each vertex with its neighbours closer than `near` (over welded positions, so
 // seams agree): dense meshes see the voxel grid as speckle, which this evens out; coarse
 // meshes keep their values (a crease must not bleed into a far corner).
-void Smooth(const Shape& s, std::vector<float>& values, int passes, float near) {
-    uint32_t welded = 0;
-    const auto ids = detail::WeldPositions(s.positions, detail::WeldEpsilon(s.positions), &welded);
+void Smooth(const Shape& s, const std::vector<uint32_t>& ids, uint32_t welded, std::vector<float>& values, int passes,
+            float near) {
     std::vector<float> sum(welded, 0), next(welded);
     std::vector<int> count(welded, 0);
     for (size_t v = 0; v < values.size(); ++v) {
@@ -154,16 +167,47 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
         float l = glm::length(a);
         a = l > 1e-6f ? a / l : Vec3(0);
     }
-    for (size_t v = 0; v < target.positions.size(); ++v) {
-        Vec3 n = normals[v];
-        float len = glm::length(n);
-        if (len < 1e-12f) continue;
-        n /= len;
-        const Vec3 out = away[ids[v]] == Vec3(0) ? n : away[ids[v]];
-        Vec3 t = glm::cross(n, std::abs(n.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
-        t = glm::normalize(t);
+    // Vertices that share a voxel and face the same way see the same voxels: one set of
+    // rays from their mean serves them all (dense meshes have many a voxel).
+    struct Cluster {
+        Vec3 position{0}, normal{0}, out{0};
+        int count = 0;
+        float value = 0;
+    };
+    std::vector<Cluster> clusters;
+    std::vector<int32_t> clusterOf(target.positions.size(), -1);
+    {
+        std::unordered_map<uint64_t, int32_t> byKey;
+        byKey.reserve(target.positions.size());
+        for (size_t v = 0; v < target.positions.size(); ++v) {
+            Vec3 n = normals[v];
+            float len = glm::length(n);
+            if (len < 1e-12f) continue;
+            n /= len;
+            const Vec3 q = (target.positions[v] - vox.origin) / vox.size;
+            const Vec3 m = glm::abs(n);
+            const int axis = (m.x >= m.y && m.x >= m.z) ? 0 : (m.y >= m.z ? 1 : 2);
+            const uint64_t facing = uint64_t(axis * 2 + (n[axis] < 0));
+            const uint64_t key = (uint64_t(std::max(int(q.x), 0)) << 43) ^ (uint64_t(std::max(int(q.y), 0)) << 23) ^
+                                 (uint64_t(std::max(int(q.z), 0)) << 3) ^ facing;
+            auto [it, added] = byKey.emplace(key, static_cast<int32_t>(clusters.size()));
+            if (added) clusters.emplace_back();
+            Cluster& c = clusters[it->second];
+            c.position += target.positions[v];
+            c.normal += n;
+            c.out += away[ids[v]] == Vec3(0) ? n : away[ids[v]];
+            ++c.count;
+            clusterOf[v] = it->second;
+        }
+    }
+    for (Cluster& c : clusters) {
+        const Vec3 position = c.position / float(c.count);
+        const float nl = glm::length(c.normal), ol = glm::length(c.out);
+        if (nl < 1e-6f) continue;
+        const Vec3 n = c.normal / nl, out = ol > 1e-6f ? c.out / ol : n;
+        Vec3 t = glm::normalize(glm::cross(n, std::abs(n.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
         const Vec3 bt = glm::cross(n, t);
-        const Vec3 origin = target.positions[v] + out * start;
+        const Vec3 origin = position + out * start;
         float sum = 0;
         for (const Vec3& d0 : dirs) {
             const Vec3 d = t * d0.x + bt * d0.y + n * d0.z;
@@ -172,22 +216,14 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
                 float f = (settings.floorY - origin.y) / d.y;
                 if (f >= 0) hit = std::min(hit, f);
             }
-            // In a tight crease the ray may start inside the neighbouring surface's voxels:
-            // it counts hits only once it has been in the open.
-            bool open = false;
-            for (float s = 0; s < hit; s += step) {
-                const bool solid = vox.At(origin + d * s);
-                if (solid && open) {
-                    hit = s;
-                    break;
-                }
-                open = open || !solid;
-            }
+            hit = vox.March(origin, d, step, hit);
             if (hit < radius) sum += 1 - hit / radius;
         }
-        occlusion[v] = std::clamp(sum / rays, 0.f, 1.f);
+        c.value = std::clamp(sum / rays, 0.f, 1.f);
     }
-    Smooth(target, occlusion, 2, vox.size * 1.5f);
+    for (size_t v = 0; v < occlusion.size(); ++v)
+        if (clusterOf[v] >= 0) occlusion[v] = clusters[clusterOf[v]].value;
+    Smooth(target, ids, welded, occlusion, 2, vox.size * 1.5f);
     return occlusion;
 }
 
