@@ -32,7 +32,8 @@ void BM_PrewarmAll(benchmark::State& state) {
         ModelLibrary::ResetForTests();
         content::RegisterModels();
         ModelLibrary::PrewarmInBackground();
-        while (ModelLibrary::PendingCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (ModelLibrary::PendingCount() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     state.counters["models"] = static_cast<double>(ModelLibrary::Names().size());
 }
@@ -49,7 +50,8 @@ BENCHMARK(BM_RegisterAll)->Unit(benchmark::kMicrosecond);
 
 Field Blob() {
     return Union({Ellipsoid({0.3f, 0.4f, 0.25f}), Sphere(0.22f).Moved({0, 0.55f, 0}),
-                  Capsule({0.25f, 0.2f, 0}, {0.55f, -0.1f, 0}, 0.07f), Capsule({-0.25f, 0.2f, 0}, {-0.55f, -0.1f, 0}, 0.07f)},
+                  Capsule({0.25f, 0.2f, 0}, {0.55f, -0.1f, 0}, 0.07f),
+                  Capsule({-0.25f, 0.2f, 0}, {-0.55f, -0.1f, 0}, 0.07f)},
                  0.06f);
 }
 
@@ -87,7 +89,8 @@ void BM_ChartUVs(benchmark::State& state) {
 BENCHMARK(BM_ChartUVs)->Unit(benchmark::kMillisecond);
 
 void BM_Revolve(benchmark::State& state) {
-    std::vector<Vec2> profile = SmoothProfile({{0, 0}, {0.3f, 0}, {0.4f, 0.3f}, {0.2f, 0.9f}, {0.25f, 1.1f}}, 12);
+    std::vector<Vec2> profile =
+        SmoothProfile({{0, 0}, {0.3f, 0}, {0.4f, 0.3f}, {0.2f, 0.9f}, {0.25f, 1.1f}}, 12);
     for (auto _ : state) benchmark::DoNotOptimize(Revolve(profile, {.segments = 64}));
 }
 BENCHMARK(BM_Revolve)->Unit(benchmark::kMicrosecond);
@@ -105,7 +108,8 @@ int main(int argc, char** argv) {
     SetLogQuiet(true);
     content::RegisterModels();
     for (const std::string& name : ModelLibrary::Names())
-        benchmark::RegisterBenchmark(("BM_BuildModel/" + name).c_str(), BuildModel, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_BuildModel/" + name).c_str(), BuildModel, name)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,9 +7,9 @@
 #include "content/labs/model_lab.h"
 #include "content/models/models.h"
 #include "platform/core/node.h"
+#include "platform/render/gl_fixture.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
-#include "platform/render/gl_fixture.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST_F(ModelLabRenderTest, ShowsEachDemoModelOnItsStand) {
         for (int y = 0; y < shown.Height(); ++y)
             for (int x = 0; x < shown.Width(); ++x) {
                 Color c = shown.GetPixel(x, y);
-                colours.insert(uint32_t(c.r * 63) << 12 | uint32_t(c.g * 63) << 6 | uint32_t(c.b * 63));
+                colours.insert(uint32_t(c.r * 63) << 12 | uint32_t(c.g * 63) << 6 |
+                               uint32_t(c.b * 63));
             }
         EXPECT_GT(colours.size(), 40u) << model << ": the picture is nearly flat";
         root->SetActive(false);

@@ -1,8 +1,9 @@
 // The ModelLab headless: stepping through the library with keys and the on-screen arrows,
 // an empty library, and a showcase that plays on its model.
+#include "content/labs/model_lab.h"
+
 #include <gtest/gtest.h>
 
-#include "content/labs/model_lab.h"
 #include "content/models/models.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
@@ -53,7 +54,8 @@ TEST_F(ModelLabTest, KeysAndArrowsStepThroughEveryModelAndWrap) {
     FindNode("Canvas/Next")->GetComponent<ui::Button>()->onClick.Invoke();
     Step(2);
     EXPECT_EQ(Shown(), names[0]);
-    EXPECT_EQ(FindNode("Canvas/Counter/Text")->GetComponent<ui::Text>()->text, "1 / " + std::to_string(names.size()));
+    EXPECT_EQ(FindNode("Canvas/Counter/Text")->GetComponent<ui::Text>()->text,
+              "1 / " + std::to_string(names.size()));
     // One model on the stand at a time, fitted to it.
     EXPECT_EQ(FindNode("Stand/Turntable")->ChildCount(), 1u);
 }

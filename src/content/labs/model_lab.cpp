@@ -9,13 +9,13 @@
 
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
-#include "platform/model/model_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/core/process.h"
 #include "platform/input/input.h"
 #include "platform/model/kit.h"
+#include "platform/model/model_library.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
@@ -74,7 +74,8 @@ std::pair<Vec3, Vec3> TreeBounds(Node* root) {
 
 std::string WithThousands(size_t n) {
     std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), " ");
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
+        s.insert(static_cast<size_t>(i), " ");
     return s;
 }
 
@@ -135,7 +136,9 @@ private:
         current = nullptr;
         auto names = ModelLibrary::Names();
         if (Text* c = counterLabel.Get())
-            c->text = names.empty() ? "0 / 0" : std::to_string(index + 1) + " / " + std::to_string(names.size());
+            c->text = names.empty()
+                          ? "0 / 0"
+                          : std::to_string(index + 1) + " / " + std::to_string(names.size());
         if (names.empty()) {
             SetLabels("No models", "Register a family in content/models/models.cpp");
             waiting = false;
@@ -159,19 +162,23 @@ private:
         auto [lo, hi] = TreeBounds(root);
         const Vec3 size = hi - lo;
         const float across = std::sqrt(size.x * size.x + size.z * size.z);
-        const float scale = std::min(size.y > 1e-4f ? fitHeight / size.y : 1e4f, across > 1e-4f ? fitWidth / across : 1e4f);
+        const float scale = std::min(size.y > 1e-4f ? fitHeight / size.y : 1e4f,
+                                     across > 1e-4f ? fitWidth / across : 1e4f);
         root->SetLocalScale(Vec3(scale));
         // Centred over the stand, standing on its top.
-        root->SetLocalPosition(Vec3(-(lo.x + hi.x) * 0.5f * scale, -lo.y * scale, -(lo.z + hi.z) * 0.5f * scale));
+        root->SetLocalPosition(
+            Vec3(-(lo.x + hi.x) * 0.5f * scale, -lo.y * scale, -(lo.z + hi.z) * 0.5f * scale));
         auto& showcases = Showcases();
-        if (auto it = showcases.find(shownName); it != showcases.end() && it->second) it->second(root);
+        if (auto it = showcases.find(shownName); it != showcases.end() && it->second)
+            it->second(root);
         size_t groups = showWeights ? PaintWeights(root, *model) : 0;
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.1f ms", ModelLibrary::BuildSeconds(shownName) * 1000);
         std::string family = ModelLibrary::FamilyOf(shownName);
         SetLabels((family.empty() ? std::string() : family + " / ") + shownName,
-                  WithThousands(model->VertexCount()) + " vertices  \u00b7  " + WithThousands(model->TriangleCount()) +
-                      " triangles  \u00b7  " + ms + (groups ? "  \u00b7  " + std::to_string(groups) + " groups" : ""));
+                  WithThousands(model->VertexCount()) + " vertices  \u00b7  " +
+                      WithThousands(model->TriangleCount()) + " triangles  \u00b7  " + ms +
+                      (groups ? "  \u00b7  " + std::to_string(groups) + " groups" : ""));
     }
 
     // Colours each part that has influences by its groups; returns how many groups.
@@ -189,13 +196,15 @@ private:
                     Color c(0, 0, 0, 1);
                     for (int k = 0; k < 4; ++k) {
                         Color g = GroupColor(in.group[k]);
-                        c = Color(c.r + g.r * in.weight[k], c.g + g.g * in.weight[k], c.b + g.b * in.weight[k], 1);
+                        c = Color(c.r + g.r * in.weight[k], c.g + g.g * in.weight[k],
+                                  c.b + g.b * in.weight[k], 1);
                     }
                     painted->colors[v] = c;
                 }
                 painted->MarkChanged();
                 f->sharedMesh = painted;
-                if (auto* r = f->GetNode()->GetComponent<MeshRenderer>()) r->GetMaterial()->SetColor(Color::White());
+                if (auto* r = f->GetNode()->GetComponent<MeshRenderer>())
+                    r->GetMaterial()->SetColor(Color::White());
             }
             most = std::max(most, part.groups.size());
         }
@@ -207,7 +216,12 @@ private:
         if (group == 0) return Color(0.6f, 0.6f, 0.6f);
         float h = std::fmod(group * 0.618034f, 1.f) * 6;
         float x = 1 - std::abs(std::fmod(h, 2.f) - 1);
-        Color c = h < 1 ? Color(1, x, 0) : h < 2 ? Color(x, 1, 0) : h < 3 ? Color(0, 1, x) : h < 4 ? Color(0, x, 1) : h < 5 ? Color(x, 0, 1) : Color(1, 0, x);
+        Color c = h < 1   ? Color(1, x, 0)
+                  : h < 2 ? Color(x, 1, 0)
+                  : h < 3 ? Color(0, 1, x)
+                  : h < 4 ? Color(0, x, 1)
+                  : h < 5 ? Color(x, 0, 1)
+                          : Color(1, 0, x);
         return Lerp(c, Color::White(), 0.35f);
     }
 
@@ -269,11 +283,14 @@ void BuildPanel(ModelLabDirector* director) {
     cardImg->SetRounded(60);
     cardImg->color = kCard;
     cardImg->raycastTarget = false;
-    RectTransform* nameRt = Place(card->GetNode(), "Name", {0.5f, 1}, {0.5f, 1}, {900, 120}, {0, -28});
+    RectTransform* nameRt =
+        Place(card->GetNode(), "Name", {0.5f, 1}, {0.5f, 1}, {900, 120}, {0, -28});
     Text* name = Label(nameRt->GetNode(), "Text", 72, kInk, FontStyle::Bold);
-    RectTransform* infoRt = Place(card->GetNode(), "Info", {0.5f, 0}, {0.5f, 0}, {900, 80}, {0, 28});
+    RectTransform* infoRt =
+        Place(card->GetNode(), "Info", {0.5f, 0}, {0.5f, 0}, {900, 80}, {0, 28});
     Text* info = Label(infoRt->GetNode(), "Text", 34, kInkSoft, FontStyle::Normal);
-    RectTransform* counterRt = Place(canvasNode, "Counter", {0.5f, 0}, {0.5f, 0}, {300, 120}, {0, 145});
+    RectTransform* counterRt =
+        Place(canvasNode, "Counter", {0.5f, 0}, {0.5f, 0}, {300, 120}, {0, 145});
     Text* counter = Label(counterRt->GetNode(), "Text", 56, kInk, FontStyle::Bold);
     director->nameLabel = name;
     director->infoLabel = info;
@@ -311,7 +328,8 @@ MeshPtr Backdrop(Color top, Color bottom) {
     return m;
 }
 
-Node* AddMesh(const char* name, MeshPtr mesh, Color color, Node* parent = nullptr, const char* shader = "Atelier/Lit") {
+Node* AddMesh(const char* name, MeshPtr mesh, Color color, Node* parent = nullptr,
+              const char* shader = "Atelier/Lit") {
     Node* n = Node::Create(name, parent);
     n->AddComponent<MeshFilter>(std::move(mesh));
     n->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(shader, color));
@@ -322,12 +340,19 @@ Node* AddMesh(const char* name, MeshPtr mesh, Color color, Node* parent = nullpt
 MeshPtr StandMesh() {
     using namespace platform::model;
     std::vector<Vec2> profile = {{0, 0}, {0.95f, 0}};
-    for (Vec2 p : SmoothProfile({{0.95f, 0}, {0.98f, 0.06f}, {0.9f, 0.16f}, {0.86f, 0.3f}, {0.92f, 0.38f}, {0.9f, 0.42f}}, 5))
+    for (Vec2 p : SmoothProfile({{0.95f, 0},
+                                 {0.98f, 0.06f},
+                                 {0.9f, 0.16f},
+                                 {0.86f, 0.3f},
+                                 {0.92f, 0.38f},
+                                 {0.9f, 0.42f}},
+                                5))
         profile.push_back(p);
     profile.push_back({0, 0.42f});
     Shape stand = Revolve(profile, {.segments = 72});
     stand.PaintBy([](Vec3 p, Vec3) {
-        return p.y > 0.41f ? Color::Hex(0xFFE4EA) : Lerp(Color::Hex(0x9FDCC3), Color::Hex(0xCDEFE1), p.y / 0.42f);
+        return p.y > 0.41f ? Color::Hex(0xFFE4EA)
+                           : Lerp(Color::Hex(0x9FDCC3), Color::Hex(0xCDEFE1), p.y / 0.42f);
     });
     stand.BakeOcclusion({.strength = 0.2f, .floor = true, .floorY = 0});
     return ToMesh(stand, {.name = "Stand"});
@@ -349,7 +374,8 @@ void BuildModelLab(const std::string& startModel) {
     cam->fieldOfView = 38;
     cam->backgroundColor = kSkyTop;
 
-    Node* back = AddMesh("Backdrop", Backdrop(kSkyTop, kFloor), Color::White(), nullptr, "Atelier/Unlit");
+    Node* back =
+        AddMesh("Backdrop", Backdrop(kSkyTop, kFloor), Color::White(), nullptr, "Atelier/Unlit");
     back->SetPosition(Vec3(0, 3.2f, 9));
     back->SetLocalScale(Vec3(40, 6.4f, 1));
     // Unlit, in the backdrop's lowest colour: the floor melts into the wall without a line.

@@ -16,6 +16,7 @@ void RegisterModelLab();
 
 // Something to add to a model's instance in the lab (a deformer that plays, a prop):
 // called with the instance's root node each time the model is shown.
-void SetModelLabShowcase(const std::string& model, std::function<void(platform::Node* root)> decorate);
+void SetModelLabShowcase(const std::string& model,
+                         std::function<void(platform::Node* root)> decorate);
 
 }  // namespace content

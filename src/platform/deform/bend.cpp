@@ -5,8 +5,9 @@
 
 namespace platform::deform {
 
-void ApplyBend(const Bend& bend, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
-               std::vector<Vec3>& outPositions, std::vector<Vec3>& outNormals) {
+void ApplyBend(const Bend& bend, const std::vector<Vec3>& positions,
+               const std::vector<Vec3>& normals, std::vector<Vec3>& outPositions,
+               std::vector<Vec3>& outNormals) {
     outPositions = positions;
     outNormals = normals;
     const int s = static_cast<int>(bend.axis), h = static_cast<int>(bend.toward);

@@ -31,7 +31,8 @@ struct Bend {
 
 // Bends positions and normals (normals may be empty) into out. A zero angle, an empty
 // stretch or toward == axis leaves them as they are.
-void ApplyBend(const Bend& bend, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
-               std::vector<Vec3>& outPositions, std::vector<Vec3>& outNormals);
+void ApplyBend(const Bend& bend, const std::vector<Vec3>& positions,
+               const std::vector<Vec3>& normals, std::vector<Vec3>& outPositions,
+               std::vector<Vec3>& outNormals);
 
 }  // namespace platform::deform

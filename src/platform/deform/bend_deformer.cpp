@@ -36,7 +36,9 @@ void BendDeformer::OnDestroy() {
 bool BendDeformer::Adopt() {
     auto* filter = GetNode() ? GetNode()->GetComponent<MeshFilter>() : nullptr;
     if (!filter || !filter->sharedMesh) {
-        if (!warned) Log("BendDeformer: no mesh to bend on \"" + (GetNode() ? GetNode()->name : std::string()) + "\"");
+        if (!warned)
+            Log("BendDeformer: no mesh to bend on \"" +
+                (GetNode() ? GetNode()->name : std::string()) + "\"");
         warned = true;
         return false;
     }

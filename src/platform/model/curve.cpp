@@ -60,7 +60,8 @@ constexpr int kSamplesPerSpan = 24;
 
 Curve::Curve(std::initializer_list<Key> keyList) : keys(keyList) {
     if (keys.empty()) keys.push_back({0, 0});
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.t < b.t; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b) { return a.t < b.t; });
     Prepare();
 }
 
@@ -159,13 +160,16 @@ Vec3 Spline::TangentAt(float t) const {
     Vec3 d = At(b) - At(a);
     float l = glm::length(d);
     if (l > 1e-12f) return d / l;
-    if (points.size() >= 2) return glm::normalize(points.back() - points.front() + Vec3(0, 0, 1e-9f));
+    if (points.size() >= 2)
+        return glm::normalize(points.back() - points.front() + Vec3(0, 0, 1e-9f));
     return Vec3(0, 0, 1);
 }
 
 // --- Outline ---
 
-Outline Outline::Circle(float radius, int segments) { return Ellipse(Vec2(radius), segments); }
+Outline Outline::Circle(float radius, int segments) {
+    return Ellipse(Vec2(radius), segments);
+}
 
 Outline Outline::Ellipse(Vec2 radii, int segments) {
     segments = std::max(3, segments);

@@ -23,8 +23,8 @@ public:
     const std::vector<Key>& Keys() const { return keys; }
 
 private:
-    std::vector<Key> keys;     // sorted by t
-    std::vector<float> slopes; // per key, for the monotone cubic
+    std::vector<Key> keys;      // sorted by t
+    std::vector<float> slopes;  // per key, for the monotone cubic
     void Prepare();
 };
 
@@ -62,7 +62,8 @@ struct Outline {
     static Outline RoundedRect(Vec2 size, float radius, int cornerSegments = 4);
     // A smooth closed (or open) curve through the given points (Catmull-Rom), with
     // `subdivisions` points per span.
-    static Outline Smooth(const std::vector<Vec2>& through, int subdivisions = 6, bool closed = true);
+    static Outline Smooth(const std::vector<Vec2>& through, int subdivisions = 6,
+                          bool closed = true);
 
     // Signed area (> 0 counter-clockwise in x right, y up).
     float Area() const;

@@ -16,7 +16,8 @@ float WeldEpsilon(const std::vector<Vec3>& points) {
     return std::max(extent * 1e-5f, 1e-7f);
 }
 
-std::vector<uint32_t> WeldPositions(const std::vector<Vec3>& points, float epsilon, uint32_t* count) {
+std::vector<uint32_t> WeldPositions(const std::vector<Vec3>& points, float epsilon,
+                                    uint32_t* count) {
     // Cells of size epsilon in a flat open-addressing table, one representative per cell;
     // a point looks in the 27 cells around it, so close points on either side of a cell
     // border still meet.
@@ -29,7 +30,8 @@ std::vector<uint32_t> WeldPositions(const std::vector<Vec3>& points, float epsil
     std::vector<Slot> table(capacity, Slot{0, 0, 0, UINT32_MAX});
     const size_t mask = capacity - 1;
     auto hash = [](int32_t x, int32_t y, int32_t z) {
-        return (uint64_t(uint32_t(x)) * 73856093u) ^ (uint64_t(uint32_t(y)) * 19349663u) ^ (uint64_t(uint32_t(z)) * 83492791u);
+        return (uint64_t(uint32_t(x)) * 73856093u) ^ (uint64_t(uint32_t(y)) * 19349663u) ^
+               (uint64_t(uint32_t(z)) * 83492791u);
     };
     auto find = [&](int32_t x, int32_t y, int32_t z) -> Slot* {
         for (size_t h = hash(x, y, z) & mask;; h = (h + 1) & mask) {
@@ -43,7 +45,8 @@ std::vector<uint32_t> WeldPositions(const std::vector<Vec3>& points, float epsil
     std::vector<uint32_t> reps;
     for (size_t i = 0; i < points.size(); ++i) {
         const Vec3 p = points[i];
-        const auto cx = static_cast<int32_t>(std::floor(p.x * inv)), cy = static_cast<int32_t>(std::floor(p.y * inv)),
+        const auto cx = static_cast<int32_t>(std::floor(p.x * inv)),
+                   cy = static_cast<int32_t>(std::floor(p.y * inv)),
                    cz = static_cast<int32_t>(std::floor(p.z * inv));
         uint32_t found = UINT32_MAX;
         for (int dx = -1; dx <= 1 && found == UINT32_MAX; ++dx)

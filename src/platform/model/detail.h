@@ -13,7 +13,8 @@ namespace platform::model::detail {
 
 // One id per point: points closer than epsilon share an id (ids are 0..count-1 in order of
 // first appearance). Seams of generated shapes differ by rounding, so they weld here.
-std::vector<uint32_t> WeldPositions(const std::vector<Vec3>& points, float epsilon, uint32_t* count);
+std::vector<uint32_t> WeldPositions(const std::vector<Vec3>& points, float epsilon,
+                                    uint32_t* count);
 // A weld tolerance that suits the points' scale (a millionth of their extent).
 float WeldEpsilon(const std::vector<Vec3>& points);
 
@@ -31,9 +32,12 @@ struct Column {
     uint32_t key;
     float u;
 };
-std::vector<Column> SectionColumns(const std::vector<Vec2>& points, bool closed, float creaseDegrees);
+std::vector<Column> SectionColumns(const std::vector<Vec2>& points, bool closed,
+                                   float creaseDegrees);
 // Whether a strip of quads joins two neighbouring columns (not the two sides of a crease).
-inline bool Joined(const Column& a, const Column& b) { return a.point != b.point || a.u != b.u; }
+inline bool Joined(const Column& a, const Column& b) {
+    return a.point != b.point || a.u != b.u;
+}
 
 constexpr float kPi = 3.14159265358979f;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/log.h"
-#include "platform/model/triangulate.h"
 #include "platform/model/detail.h"
+#include "platform/model/triangulate.h"
 
 namespace platform::model {
 namespace {
@@ -42,27 +42,32 @@ std::vector<Vec2> Miters(const std::vector<Vec2>& p) {
 }
 
 bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-    auto side = [](Vec2 o, Vec2 p, Vec2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+    auto side = [](Vec2 o, Vec2 p, Vec2 q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
     float d1 = side(a, b, c), d2 = side(a, b, d), d3 = side(c, d, a), d4 = side(c, d, b);
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
 // Whether the loops moved inward by inset cross themselves or each other (or a segment
 // turns back on itself), which would fold the caps.
-bool InsetFolds(const std::vector<std::vector<Vec2>>& loops, const std::vector<std::vector<Vec2>>& miters, float inset) {
+bool InsetFolds(const std::vector<std::vector<Vec2>>& loops,
+                const std::vector<std::vector<Vec2>>& miters, float inset) {
     std::vector<std::pair<Vec2, Vec2>> segs;
     for (size_t l = 0; l < loops.size(); ++l) {
         const auto& p = loops[l];
         const size_t n = p.size();
         for (size_t i = 0; i < n; ++i) {
-            Vec2 a = p[i] - miters[l][i] * inset, b = p[(i + 1) % n] - miters[l][(i + 1) % n] * inset;
+            Vec2 a = p[i] - miters[l][i] * inset,
+                 b = p[(i + 1) % n] - miters[l][(i + 1) % n] * inset;
             if (glm::dot(b - a, p[(i + 1) % n] - p[i]) <= 0) return true;
             segs.emplace_back(a, b);
         }
     }
     for (size_t i = 0; i < segs.size(); ++i)
         for (size_t j = i + 1; j < segs.size(); ++j)
-            if (SegmentsCross(segs[i].first, segs[i].second, segs[j].first, segs[j].second)) return true;
+            if (SegmentsCross(segs[i].first, segs[i].second, segs[j].first, segs[j].second))
+                return true;
     return false;
 }
 
@@ -74,7 +79,8 @@ struct Ring {
 
 }  // namespace
 
-Shape Extrude(const Outline& outline, const ExtrudeSettings& settings, const std::vector<Outline>& holes) {
+Shape Extrude(const Outline& outline, const ExtrudeSettings& settings,
+              const std::vector<Outline>& holes) {
     Shape shape;
     if (outline.points.size() < 3 || std::abs(outline.Area()) < 1e-12f) {
         Log("model: Extrude needs a closed outline with area");
@@ -107,7 +113,9 @@ Shape Extrude(const Outline& outline, const ExtrudeSettings& settings, const std
     // A bevel wider than a tip of the outline is round folds the inset caps over
     // themselves; halve it until they lie flat.
     for (int tries = 0; bevel > 0 && InsetFolds(loops, miters, bevel); ++tries) {
-        if (tries == 0) Log("model: Extrude bevel " + std::to_string(bevel) + " folds the outline; made smaller");
+        if (tries == 0)
+            Log("model: Extrude bevel " + std::to_string(bevel) +
+                " folds the outline; made smaller");
         bevel = tries < 6 ? bevel * 0.5f : 0;
     }
     const int steps = bevel > 0 ? std::max(1, settings.bevelSegments) : 0;
@@ -126,10 +134,12 @@ Shape Extrude(const Outline& outline, const ExtrudeSettings& settings, const std
     {
         float total = 0;
         for (size_t i = 1; i < rings.size(); ++i)
-            total += glm::length(Vec2(rings[i].inset - rings[i - 1].inset, rings[i].z - rings[i - 1].z));
+            total +=
+                glm::length(Vec2(rings[i].inset - rings[i - 1].inset, rings[i].z - rings[i - 1].z));
         float run = 0;
         for (size_t i = 1; i < rings.size(); ++i) {
-            run += glm::length(Vec2(rings[i].inset - rings[i - 1].inset, rings[i].z - rings[i - 1].z));
+            run +=
+                glm::length(Vec2(rings[i].inset - rings[i - 1].inset, rings[i].z - rings[i - 1].z));
             rings[i].v = total > 0 ? run / total : float(i) / (rings.size() - 1);
         }
     }
@@ -154,7 +164,8 @@ Shape Extrude(const Outline& outline, const ExtrudeSettings& settings, const std
         nextKey += static_cast<uint32_t>(rings.size()) * keysPerRing;
         const auto stride = static_cast<uint32_t>(cols.size());
         for (size_t i = 0; i + 1 < rings.size(); ++i) {
-            if (std::abs(rings[i + 1].z - rings[i].z) < 1e-9f && std::abs(rings[i + 1].inset - rings[i].inset) < 1e-9f)
+            if (std::abs(rings[i + 1].z - rings[i].z) < 1e-9f &&
+                std::abs(rings[i + 1].inset - rings[i].inset) < 1e-9f)
                 continue;  // the straight middle of a zero-height wall
             for (size_t j = 0; j + 1 < cols.size(); ++j) {
                 if (!detail::Joined(cols[j], cols[j + 1])) continue;
@@ -201,7 +212,8 @@ Shape Extrude(const Outline& outline, const ExtrudeSettings& settings, const std
     }
     detail::KeyedNormals(shape, normalKeys);
     // A round bevel leaves the caps tangentially: its rims share the caps' normals.
-    for (uint32_t v : rimVertices) shape.normals[v] = Vec3(0, 0, shape.positions[v].z < 0 ? -1.f : 1.f);
+    for (uint32_t v : rimVertices)
+        shape.normals[v] = Vec3(0, 0, shape.positions[v].z < 0 ? -1.f : 1.f);
     return shape;
 }
 

@@ -9,7 +9,7 @@
 namespace platform::model {
 
 struct ExtrudeSettings {
-    float depth = 0.1f;      // along z, from -depth/2 (the front, facing -z) to +depth/2
+    float depth = 0.1f;  // along z, from -depth/2 (the front, facing -z) to +depth/2
     // Radius of the rounded rim, taken from both the depth and the outline; clamped to
     // half the depth. Large bevels on small outline features fold; keep it below them.
     float bevel = 0;
@@ -21,6 +21,7 @@ struct ExtrudeSettings {
 // bounds; the sides run u along the outline and v from front to back. Fewer than three
 // points or no area: a logged line and an empty shape.
 // Holes are closed outlines inside the outline; ones outside it are left out.
-Shape Extrude(const Outline& outline, const ExtrudeSettings& settings = {}, const std::vector<Outline>& holes = {});
+Shape Extrude(const Outline& outline, const ExtrudeSettings& settings = {},
+              const std::vector<Outline>& holes = {});
 
 }  // namespace platform::model

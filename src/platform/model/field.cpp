@@ -35,7 +35,9 @@ Field Combine(Kind kind, const Field& a, const Field& b, float blend) {
     return Field(n);
 }
 
-float Length2(Vec3 v) { return glm::dot(v, v); }
+float Length2(Vec3 v) {
+    return glm::dot(v, v);
+}
 
 }  // namespace
 
@@ -55,7 +57,9 @@ Field Field::Turned(Vec3 eulerDegrees) const {
     return Wrap(*this, n);
 }
 
-Field Field::Scaled(float factor) const { return Scaled(Vec3(factor)); }
+Field Field::Scaled(float factor) const {
+    return Scaled(Vec3(factor));
+}
 
 Field Field::Scaled(Vec3 factors) const {
     factors = glm::max(glm::abs(factors), Vec3(1e-6f));
@@ -86,11 +90,17 @@ float Field::Distance(Vec3 p) const {
     return program.Eval(p);
 }
 
-Field Sphere(float radius) { return Make(Kind::Sphere, Vec4(std::max(radius, 0.f))); }
+Field Sphere(float radius) {
+    return Make(Kind::Sphere, Vec4(std::max(radius, 0.f)));
+}
 
-Field Ellipsoid(Vec3 radii) { return Make(Kind::Ellipsoid, Vec4(glm::max(radii, Vec3(1e-6f)), 0)); }
+Field Ellipsoid(Vec3 radii) {
+    return Make(Kind::Ellipsoid, Vec4(glm::max(radii, Vec3(1e-6f)), 0));
+}
 
-Field Capsule(Vec3 a, Vec3 b, float radius) { return Capsule(a, b, radius, radius); }
+Field Capsule(Vec3 a, Vec3 b, float radius) {
+    return Capsule(a, b, radius, radius);
+}
 
 Field Capsule(Vec3 a, Vec3 b, float radiusA, float radiusB) {
     return Make(Kind::RoundCone, Vec4(a, std::max(radiusA, 0.f)), Vec4(b, std::max(radiusB, 0.f)));
@@ -108,13 +118,17 @@ Field Cone(float height, float bottomRadius, float topRadius, float rounding) {
     return Make(Kind::Cone, Vec4(h, std::max(bottomRadius, 0.f), std::max(topRadius, 0.f), r));
 }
 
-Field Cylinder(float height, float radius, float rounding) { return Cone(height, radius, radius, rounding); }
+Field Cylinder(float height, float radius, float rounding) {
+    return Cone(height, radius, radius, rounding);
+}
 
 Field Torus(float ringRadius, float tubeRadius) {
     return Make(Kind::Torus, Vec4(std::max(ringRadius, 0.f), std::max(tubeRadius, 0.f), 0, 0));
 }
 
-Field Union(const Field& a, const Field& b, float blend) { return Combine(Kind::Union, a, b, blend); }
+Field Union(const Field& a, const Field& b, float blend) {
+    return Combine(Kind::Union, a, b, blend);
+}
 
 Field Union(const std::vector<Field>& fields, float blend) {
     Field out;
@@ -126,7 +140,9 @@ Field Subtract(const Field& from, const Field& cut, float blend) {
     return Combine(Kind::Subtract, from, cut, blend);
 }
 
-Field Intersect(const Field& a, const Field& b, float blend) { return Combine(Kind::Intersect, a, b, blend); }
+Field Intersect(const Field& a, const Field& b, float blend) {
+    return Combine(Kind::Intersect, a, b, blend);
+}
 
 // --- the program ---
 namespace detail {
@@ -146,13 +162,16 @@ struct Box {
 
 Box LocalBounds(const Field::Node& n) {
     switch (n.kind) {
-        case Kind::Sphere: return {Vec3(-n.a.x), Vec3(n.a.x)};
-        case Kind::Ellipsoid: return {-Vec3(n.a), Vec3(n.a)};
+        case Kind::Sphere:
+            return {Vec3(-n.a.x), Vec3(n.a.x)};
+        case Kind::Ellipsoid:
+            return {-Vec3(n.a), Vec3(n.a)};
         case Kind::RoundCone: {
             float r = std::max(n.a.w, n.b.w);
             return {glm::min(Vec3(n.a), Vec3(n.b)) - r, glm::max(Vec3(n.a), Vec3(n.b)) + r};
         }
-        case Kind::Box: return {-Vec3(n.a), Vec3(n.a)};
+        case Kind::Box:
+            return {-Vec3(n.a), Vec3(n.a)};
         case Kind::Cone: {
             float r = std::max(n.a.y, n.a.z);
             return {Vec3(-r, -n.a.x, -r), Vec3(r, n.a.x, r)};
@@ -161,7 +180,8 @@ Box LocalBounds(const Field::Node& n) {
             float r = n.a.x + n.a.y;
             return {Vec3(-r, -n.a.y, -r), Vec3(r, n.a.y, r)};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -173,7 +193,9 @@ float PrimitiveDistance(const Primitive& prim, Vec3 world) {
     const Vec4& b = prim.b;
     float d = 0;
     switch (prim.kind) {
-        case Kind::Sphere: d = glm::length(p) - a.x; break;
+        case Kind::Sphere:
+            d = glm::length(p) - a.x;
+            break;
         case Kind::Ellipsoid: {
             Vec3 r(a);
             float k0 = glm::length(p / r), k1 = glm::length(p / (r * r));
@@ -216,7 +238,8 @@ float PrimitiveDistance(const Primitive& prim, Vec3 world) {
             Vec2 q(std::sqrt(p.x * p.x + p.z * p.z), p.y);
             Vec2 k1(r2, h), k2(r2 - r1, 2 * h);
             Vec2 ca(q.x - std::min(q.x, q.y < 0 ? r1 : r2), std::abs(q.y) - h);
-            float t = std::clamp(glm::dot(k1 - q, k2) / std::max(glm::dot(k2, k2), 1e-12f), 0.f, 1.f);
+            float t =
+                std::clamp(glm::dot(k1 - q, k2) / std::max(glm::dot(k2, k2), 1e-12f), 0.f, 1.f);
             Vec2 cb = q - k1 + k2 * t;
             float s = (cb.x < 0 && ca.y < 0) ? -1.f : 1.f;
             d = s * std::sqrt(std::min(glm::dot(ca, ca), glm::dot(cb, cb))) - r;
@@ -227,7 +250,8 @@ float PrimitiveDistance(const Primitive& prim, Vec3 world) {
             d = glm::length(q) - a.y;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return d * prim.distanceScale;
 }
@@ -300,7 +324,8 @@ FieldProgram::FieldProgram(const Field& field) {
                 depth = std::max(depth, ++live);
                 Box local = LocalBounds(n), world;
                 for (int c = 0; c < 8; ++c) {
-                    Vec3 corner((c & 1) ? local.hi.x : local.lo.x, (c & 2) ? local.hi.y : local.lo.y,
+                    Vec3 corner((c & 1) ? local.hi.x : local.lo.x,
+                                (c & 2) ? local.hi.y : local.lo.y,
                                 (c & 4) ? local.hi.z : local.lo.z);
                     Vec3 w = TransformPoint(ctx.toWorld, corner);
                     world.lo = glm::min(world.lo, w);
@@ -363,7 +388,9 @@ float FieldProgram::Eval(Vec3 p, const Steps& program) const {
     float share;
     for (const Step& s : program) {
         switch (s.op) {
-            case Step::Op::Push: stack[top++] = PrimitiveDistance(primitives[s.primitive], p); break;
+            case Step::Op::Push:
+                stack[top++] = PrimitiveDistance(primitives[s.primitive], p);
+                break;
             case Step::Op::Union:
                 --top;
                 stack[top - 1] = SmoothMin(stack[top - 1], stack[top], s.blend, share);
@@ -467,7 +494,8 @@ FieldProgram::Steps FieldProgram::Specialise(Vec3 centre, float radius, Vec2* ra
                 }
                 join(a, b, s, std::max(a.lo, b.lo), std::max(a.hi, b.hi) + bulge);
                 break;
-            case Step::Op::Push: break;
+            case Step::Op::Push:
+                break;
         }
     }
     if (stack.empty()) {

@@ -9,7 +9,20 @@
 namespace platform::model {
 
 struct Field::Node {
-    enum class Kind { Sphere, Ellipsoid, RoundCone, Box, Cone, Torus, Union, Subtract, Intersect, Transform, Name, Tint };
+    enum class Kind {
+        Sphere,
+        Ellipsoid,
+        RoundCone,
+        Box,
+        Cone,
+        Torus,
+        Union,
+        Subtract,
+        Intersect,
+        Transform,
+        Name,
+        Tint
+    };
     Kind kind = Kind::Sphere;
     Vec4 a{0}, b{0};          // primitive parameters
     float blend = 0;          // combinations

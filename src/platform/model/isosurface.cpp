@@ -25,9 +25,7 @@ struct Grid {
     Vec3 origin;
     float h;
     int nx, ny, nz;  // cells
-    size_t Index(int i, int j, int k) const {
-        return (size_t(k) * (ny + 1) + j) * (nx + 1) + i;
-    }
+    size_t Index(int i, int j, int k) const { return (size_t(k) * (ny + 1) + j) * (nx + 1) + i; }
     Vec3 Point(int i, int j, int k) const { return origin + Vec3(i, j, k) * h; }
 };
 
@@ -40,7 +38,8 @@ struct Blocks {
     }
 };
 
-void Sample(const detail::FieldProgram& program, const Grid& g, std::vector<float>& values, Blocks& blocks) {
+void Sample(const detail::FieldProgram& program, const Grid& g, std::vector<float>& values,
+            Blocks& blocks) {
     const size_t count = size_t(g.nx + 1) * (g.ny + 1) * (g.nz + 1);
     values.assign(count, 0);
     std::vector<uint8_t> exact(count, 0);
@@ -102,14 +101,16 @@ void Sample(const detail::FieldProgram& program, const Grid& g, std::vector<floa
 
 // The cell's vertex: the mean of its edge crossings, then a step or two onto the surface
 // along the gradient; the last gradient is its normal.
-Vec3 CellVertex(const detail::FieldProgram& program, const detail::FieldProgram::Steps& steps, const Grid& g,
-                const std::vector<float>& v, int i, int j, int k, bool snap, Vec3* normal) {
+Vec3 CellVertex(const detail::FieldProgram& program, const detail::FieldProgram::Steps& steps,
+                const Grid& g, const std::vector<float>& v, int i, int j, int k, bool snap,
+                Vec3* normal) {
     static const int corner[8][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
                                      {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
     static const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
                                      {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     float val[8];
-    for (int c = 0; c < 8; ++c) val[c] = v[g.Index(i + corner[c][0], j + corner[c][1], k + corner[c][2])];
+    for (int c = 0; c < 8; ++c)
+        val[c] = v[g.Index(i + corner[c][0], j + corner[c][1], k + corner[c][2])];
     Vec3 sum(0);
     int n = 0;
     for (const auto& e : edges) {
@@ -145,7 +146,8 @@ void TightenBounds(const detail::FieldProgram& program, Vec3& lo, Vec3& hi) {
     const Vec3 size = hi - lo;
     const float cell = std::max({size.x, size.y, size.z, 1e-6f}) / kCoarse;
     const float reach = std::sqrt(3.f) * cell / 2 * kSkipMargin;
-    const int nx = std::max(1, int(std::ceil(size.x / cell))), ny = std::max(1, int(std::ceil(size.y / cell))),
+    const int nx = std::max(1, int(std::ceil(size.x / cell))),
+              ny = std::max(1, int(std::ceil(size.y / cell))),
               nz = std::max(1, int(std::ceil(size.z / cell)));
     Vec3 tlo(INFINITY), thi(-INFINITY);
     for (int k = 0; k < nz; ++k)
@@ -178,12 +180,16 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
     TightenBounds(program, lo, hi);
     const Vec3 size = hi - lo;
     const float largest = std::max({size.x, size.y, size.z, 1e-6f});
-    float h = settings.cellSize > 0 ? settings.cellSize : largest / std::max(settings.resolution, 4);
+    float h =
+        settings.cellSize > 0 ? settings.cellSize : largest / std::max(settings.resolution, 4);
     // Two cells of margin keep every boundary sample outside, so the surface closes.
-    auto cellsFor = [&](float cell, float extent) { return std::max(1, int(std::ceil(extent / cell)) + 4); };
+    auto cellsFor = [&](float cell, float extent) {
+        return std::max(1, int(std::ceil(extent / cell)) + 4);
+    };
     const size_t cap = static_cast<size_t>(std::max(settings.maxSamples, 4096));
     for (;;) {
-        size_t samples = size_t(cellsFor(h, size.x) + 1) * (cellsFor(h, size.y) + 1) * (cellsFor(h, size.z) + 1);
+        size_t samples =
+            size_t(cellsFor(h, size.x) + 1) * (cellsFor(h, size.y) + 1) * (cellsFor(h, size.z) + 1);
         if (samples <= cap) break;
         h *= 1.1f;
     }
@@ -235,7 +241,8 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
                 if (!any || all) continue;
                 cur[size_t(j) * g.nx + i] = static_cast<int32_t>(shape.positions.size());
                 Vec3 normal;
-                shape.positions.push_back(CellVertex(program, blocks.programs[local], g, values, i, j, k, settings.snap, &normal));
+                shape.positions.push_back(CellVertex(program, blocks.programs[local], g, values, i,
+                                                     j, k, settings.snap, &normal));
                 shape.normals.push_back(normal);
                 vertexProgram.push_back(local);
             }
@@ -247,7 +254,8 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
             for (int i = 1; i < g.nx; ++i) {
                 bool a = inside(i, j, k), b = inside(i, j, k + 1);
                 if (a == b) continue;
-                emit(at(cur, i - 1, j - 1), at(cur, i, j - 1), at(cur, i, j), at(cur, i - 1, j), !a);
+                emit(at(cur, i - 1, j - 1), at(cur, i, j - 1), at(cur, i, j), at(cur, i - 1, j),
+                     !a);
             }
         if (k == 0) {
             prev.swap(cur);
@@ -298,12 +306,14 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
         }
         if (program.named) {
             std::fill(groupWeight.begin(), groupWeight.end(), 0.f);
-            for (size_t p = 0; p < shares.size(); ++p) groupWeight[program.primitives[p].group] += shares[p];
+            for (size_t p = 0; p < shares.size(); ++p)
+                groupWeight[program.primitives[p].group] += shares[p];
             Influence in{};
             for (int slot = 0; slot < 4; ++slot) {
                 size_t best = groupWeight.size();
                 for (size_t gi = 0; gi < groupWeight.size(); ++gi)
-                    if (groupWeight[gi] > 1e-4f && (best == groupWeight.size() || groupWeight[gi] > groupWeight[best]))
+                    if (groupWeight[gi] > 1e-4f &&
+                        (best == groupWeight.size() || groupWeight[gi] > groupWeight[best]))
                         best = gi;
                 if (best == groupWeight.size()) break;
                 in.group[slot] = static_cast<uint16_t>(best);

@@ -50,7 +50,8 @@ std::vector<Frame> Frames(const Spline& path, const std::vector<float>& ts, Vec3
     }
     if (path.Closed() && frames.size() > 2) {
         const Frame& last = frames.back();
-        float leftover = std::atan2(glm::dot(glm::cross(last.up, up), last.tangent), glm::dot(last.up, up));
+        float leftover =
+            std::atan2(glm::dot(glm::cross(last.up, up), last.tangent), glm::dot(last.up, up));
         for (size_t i = 0; i < frames.size(); ++i) {
             float a = leftover * ts[i];
             frames[i].up = glm::angleAxis(a, frames[i].tangent) * frames[i].up;
@@ -122,7 +123,8 @@ Shape Loft(const Spline& path, const std::vector<SectionKey>& input, const LoftS
 
     const bool closedPath = path.Closed();
     const int rings = std::max(2, settings.rings);
-    const int rows = closedPath ? rings + 1 : rings;  // a closed path repeats its first ring (v = 1)
+    const int rows =
+        closedPath ? rings + 1 : rings;  // a closed path repeats its first ring (v = 1)
     std::vector<float> ts(rows);
     for (int i = 0; i < rows; ++i) ts[i] = closedPath ? float(i) / rings : float(i) / (rings - 1);
     const std::vector<Frame> frames = Frames(path, ts, settings.up);
@@ -145,7 +147,8 @@ Shape Loft(const Spline& path, const std::vector<SectionKey>& input, const LoftS
         placed[i] = std::move(sec);
         const Frame& f = frames[i];
         // A closed path's last ring is its first again: same normals across the seam.
-        const uint32_t rowKey = (closedPath && i == rows - 1) ? 0 : static_cast<uint32_t>(i) * keysPerRow;
+        const uint32_t rowKey =
+            (closedPath && i == rows - 1) ? 0 : static_cast<uint32_t>(i) * keysPerRow;
         for (const auto& col : cols) {
             Vec2 p = placed[i][col.point];
             shape.AddVertex(f.centre + f.side * p.x + f.up * p.y, Vec3(0), Vec2(col.u, t));
@@ -156,7 +159,8 @@ Shape Loft(const Spline& path, const std::vector<SectionKey>& input, const LoftS
     for (int i = 0; i + 1 < rows; ++i)
         for (size_t j = 0; j + 1 < cols.size(); ++j) {
             if (!detail::Joined(cols[j], cols[j + 1])) continue;
-            uint32_t a = i * stride + static_cast<uint32_t>(j), b = a + stride, c = b + 1, d = a + 1;
+            uint32_t a = i * stride + static_cast<uint32_t>(j), b = a + stride, c = b + 1,
+                     d = a + 1;
             shape.AddQuad(a, d, c, b);
         }
     uint32_t nextKey = static_cast<uint32_t>(rows) * keysPerRow;

@@ -10,10 +10,10 @@
 namespace platform::model {
 
 struct LoftSettings {
-    int rings = 24;          // sections along the path (>= 2; a closed path wraps)
-    Curve width = 1;         // scale of the section's x over the path (t 0..1)
-    Curve height = 1;        // scale of the section's y
-    Curve twist = 0;         // degrees about the path, turning the section's x toward y
+    int rings = 24;    // sections along the path (>= 2; a closed path wraps)
+    Curve width = 1;   // scale of the section's x over the path (t 0..1)
+    Curve height = 1;  // scale of the section's y
+    Curve twist = 0;   // degrees about the path, turning the section's x toward y
     // The section's y leans toward this at the path's start; the frame then turns with the
     // path without twisting by itself (parallel transport).
     Vec3 up{0, 1, 0};
@@ -33,6 +33,7 @@ struct SectionKey {
 // points): a logged line and an empty shape.
 Shape Loft(const Spline& path, const Outline& section, const LoftSettings& settings = {});
 // Morphs through sections that all have the same number of points and closedness.
-Shape Loft(const Spline& path, const std::vector<SectionKey>& sections, const LoftSettings& settings = {});
+Shape Loft(const Spline& path, const std::vector<SectionKey>& sections,
+           const LoftSettings& settings = {});
 
 }  // namespace platform::model

@@ -17,8 +17,8 @@ void OptimizeVertexOrder(Shape& shape) {
                                 vertexCount);
     // Remap: new vertex order follows first use, unused vertices are dropped.
     std::vector<uint32_t> remap(vertexCount);
-    size_t used = meshopt_optimizeVertexFetchRemap(remap.data(), ordered.data(), ordered.size(),
-                                                   vertexCount);
+    size_t used =
+        meshopt_optimizeVertexFetchRemap(remap.data(), ordered.data(), ordered.size(), vertexCount);
     std::vector<uint32_t> keep(used, 0);
     for (size_t v = 0; v < vertexCount; ++v)
         if (remap[v] != ~0u) keep[remap[v]] = static_cast<uint32_t>(v);
@@ -41,13 +41,14 @@ MeshPtr ToMesh(const Shape& source, const MeshOptions& options) {
     std::vector<uint32_t> valid;
     valid.reserve(shape.indices.size());
     for (size_t t = 0; t + 2 < shape.indices.size(); t += 3) {
-        if (shape.indices[t] >= n || shape.indices[t + 1] >= n || shape.indices[t + 2] >= n) continue;
+        if (shape.indices[t] >= n || shape.indices[t + 1] >= n || shape.indices[t + 2] >= n)
+            continue;
         valid.insert(valid.end(), shape.indices.begin() + t, shape.indices.begin() + t + 3);
     }
     shape.indices.swap(valid);
-    bool needNormals = shape.normals.size() != n ||
-                       std::any_of(shape.normals.begin(), shape.normals.end(),
-                                   [](const Vec3& v) { return v == Vec3(0); });
+    bool needNormals =
+        shape.normals.size() != n || std::any_of(shape.normals.begin(), shape.normals.end(),
+                                                 [](const Vec3& v) { return v == Vec3(0); });
     if (needNormals) shape.SmoothNormals(40);
     if (options.optimize) OptimizeVertexOrder(shape);
 

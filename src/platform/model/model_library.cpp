@@ -29,10 +29,12 @@ int Model::Add(std::string partName, const Shape& shape, Surface surface, int pa
     // Ordered here rather than in ToMesh, so the influences follow the vertices.
     Shape ordered = shape;
     if (ordered.normals.size() != ordered.positions.size() ||
-        std::any_of(ordered.normals.begin(), ordered.normals.end(), [](const Vec3& n) { return n == Vec3(0); }))
+        std::any_of(ordered.normals.begin(), ordered.normals.end(),
+                    [](const Vec3& n) { return n == Vec3(0); }))
         ordered.SmoothNormals(40);
     OptimizeVertexOrder(ordered);
-    part.mesh = ToMesh(ordered, {.name = name.empty() ? part.name : name + "/" + part.name, .optimize = false});
+    part.mesh = ToMesh(
+        ordered, {.name = name.empty() ? part.name : name + "/" + part.name, .optimize = false});
     if (ordered.influences.size() == ordered.positions.size()) {
         part.groups = ordered.groups;
         part.influences = std::move(ordered.influences);
@@ -131,7 +133,8 @@ void BuildLocked(std::unique_lock<std::mutex>& lock, const std::string& name, En
         model = Model{};
     }
     if (model.name.empty()) model.name = name;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     auto shared = std::make_shared<const Model>(std::move(model));
     lock.lock();
     if (e.generation == generation) {
@@ -178,7 +181,8 @@ MaterialPtr MakeMaterial(const Surface& surface) {
 
 }  // namespace
 
-void ModelLibrary::Register(const std::string& name, ModelBuilder build, const std::string& family) {
+void ModelLibrary::Register(const std::string& name, ModelBuilder build,
+                            const std::string& family) {
     State& s = S();
     AddProcessReset(&s, [] { ModelLibrary::ResetForTests(); });
     {
@@ -196,9 +200,9 @@ void ModelLibrary::Register(const std::string& name, ModelBuilder build, const s
         e.model.reset();
         e.materials.clear();
     }
-    Resources::RegisterTemplate("Models/" + name, Template{name, [name](Node* parent) {
-                                                             return ModelLibrary::Instantiate(name, parent);
-                                                         }});
+    Resources::RegisterTemplate(
+        "Models/" + name,
+        Template{name, [name](Node* parent) { return ModelLibrary::Instantiate(name, parent); }});
 }
 
 bool ModelLibrary::Has(const std::string& name) {
@@ -260,7 +264,8 @@ Node* ModelLibrary::Instantiate(const std::string& name, Node* parent) {
             Entry& e = *it->second;
             if (e.materials.size() != model->parts.size()) {
                 e.materials.clear();
-                for (const ModelPart& part : model->parts) e.materials.push_back(part.mesh ? MakeMaterial(part.surface) : nullptr);
+                for (const ModelPart& part : model->parts)
+                    e.materials.push_back(part.mesh ? MakeMaterial(part.surface) : nullptr);
             }
             materials = e.materials;
         }
@@ -271,14 +276,16 @@ Node* ModelLibrary::Instantiate(const std::string& name, Node* parent) {
     nodes.reserve(model->parts.size());
     for (size_t i = 0; i < model->parts.size(); ++i) {
         const ModelPart& part = model->parts[i];
-        Node* under = part.parent >= 0 && part.parent < static_cast<int>(i) ? nodes[part.parent] : root;
+        Node* under =
+            part.parent >= 0 && part.parent < static_cast<int>(i) ? nodes[part.parent] : root;
         Node* n = Node::Create(part.name, under);
         n->SetLocalPosition(part.position);
         n->SetLocalEulerAngles(part.rotation);
         n->SetLocalScale(part.scale);
         if (part.mesh) {
             n->AddComponent<MeshFilter>(part.mesh);
-            n->AddComponent<MeshRenderer>()->SetSharedMaterial(i < materials.size() ? materials[i] : MakeMaterial(part.surface));
+            n->AddComponent<MeshRenderer>()->SetSharedMaterial(
+                i < materials.size() ? materials[i] : MakeMaterial(part.surface));
         }
         nodes.push_back(n);
     }

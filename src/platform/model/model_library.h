@@ -32,7 +32,7 @@ namespace platform::model {
 // instantiation and shared by every instance (a renderer copies it when changed).
 struct Surface {
     std::string shader = "Atelier/Lit";
-    Color color = Color::White();  // multiplies the vertex colours
+    Color color = Color::White();                       // multiplies the vertex colours
     std::vector<std::pair<std::string, float>> floats;  // other properties ("_Smoothness", 0.6)
     TexturePtr texture;  // _MainTex (a painted UV layout); CPU pixels, so a builder may make it
 };
@@ -74,7 +74,8 @@ public:
     // Registering costs nothing; nothing is built. A name registered again replaces the
     // builder (a built model is dropped and built anew when next asked for). The family
     // groups models in the lab ("Shoes", "Lathe").
-    static void Register(const std::string& name, ModelBuilder build, const std::string& family = "");
+    static void Register(const std::string& name, ModelBuilder build,
+                         const std::string& family = "");
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();  // in registration order
     static std::string FamilyOf(const std::string& name);

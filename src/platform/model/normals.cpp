@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/model/shape.h"
 #include "platform/model/detail.h"
+#include "platform/model/shape.h"
 
 namespace platform::model {
 
@@ -42,7 +42,8 @@ Shape& Shape::SmoothNormals(float creaseDegrees) {
     std::vector<uint32_t> corners(indices.size());
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (size_t c = 0; c < indices.size(); ++c) corners[fill[ids[indices[c]]]++] = static_cast<uint32_t>(c);
+        for (size_t c = 0; c < indices.size(); ++c)
+            corners[fill[ids[indices[c]]]++] = static_cast<uint32_t>(c);
     }
 
     const float cosCrease = std::cos(std::clamp(creaseDegrees, 0.f, 180.f) * kDeg2Rad);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/model/shape.h"
 #include "platform/model/detail.h"
+#include "platform/model/shape.h"
 
 namespace platform::model {
 namespace {
@@ -76,8 +76,8 @@ std::vector<Vec3> FaceAveragedNormals(const Shape& s) {
 // Averages each vertex with its neighbours closer than `near` (over welded positions, so
 // seams agree): dense meshes see the voxel grid as speckle, which this evens out; coarse
 // meshes keep their values (a crease must not bleed into a far corner).
-void Smooth(const Shape& s, const std::vector<uint32_t>& ids, uint32_t welded, std::vector<float>& values, int passes,
-            float near) {
+void Smooth(const Shape& s, const std::vector<uint32_t>& ids, uint32_t welded,
+            std::vector<float>& values, int passes, float near) {
     std::vector<float> sum(welded, 0), next(welded);
     std::vector<int> count(welded, 0);
     for (size_t v = 0; v < values.size(); ++v) {
@@ -92,7 +92,8 @@ void Smooth(const Shape& s, const std::vector<uint32_t>& ids, uint32_t welded, s
         for (int e = 0; e < 3; ++e) {
             uint32_t va = s.indices[t + e], vb = s.indices[t + (e + 1) % 3];
             uint32_t a = ids[va], b = ids[vb];
-            if (a != b && glm::length(s.positions[va] - s.positions[vb]) < near) edges.emplace_back(a, b);
+            if (a != b && glm::length(s.positions[va] - s.positions[vb]) < near)
+                edges.emplace_back(a, b);
         }
     for (int pass = 0; pass < passes; ++pass) {
         std::fill(sum.begin(), sum.end(), 0.f);
@@ -103,14 +104,16 @@ void Smooth(const Shape& s, const std::vector<uint32_t>& ids, uint32_t welded, s
             sum[b] += value[a];
             ++count[b];
         }
-        for (uint32_t p = 0; p < welded; ++p) next[p] = count[p] ? 0.5f * value[p] + 0.5f * sum[p] / count[p] : value[p];
+        for (uint32_t p = 0; p < welded; ++p)
+            next[p] = count[p] ? 0.5f * value[p] + 0.5f * sum[p] / count[p] : value[p];
         value.swap(next);
     }
     for (size_t v = 0; v < values.size(); ++v) values[v] = value[ids[v]];
 }
 
 bool ValidIndices(const Shape& s) {
-    return std::all_of(s.indices.begin(), s.indices.end(), [&](uint32_t i) { return i < s.positions.size(); });
+    return std::all_of(s.indices.begin(), s.indices.end(),
+                       [&](uint32_t i) { return i < s.positions.size(); });
 }
 
 }  // namespace
@@ -142,7 +145,8 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
     vox.solid.assign(size_t(vox.nx) * vox.ny * vox.nz, 0);
     for (const Shape* s : all)
         for (size_t t = 0; t + 2 < s->indices.size(); t += 3)
-            vox.Stamp(s->positions[s->indices[t]], s->positions[s->indices[t + 1]], s->positions[s->indices[t + 2]]);
+            vox.Stamp(s->positions[s->indices[t]], s->positions[s->indices[t + 1]],
+                      s->positions[s->indices[t + 2]]);
 
     // Directions over the hemisphere around +z, spread by cosine (a Fibonacci spiral), so
     // each ray weighs the same.
@@ -152,15 +156,17 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
         float u = (i + 0.5f) / rays, r = std::sqrt(u), phi = i * 2.39996323f;
         dirs[i] = Vec3(r * std::cos(phi), r * std::sin(phi), std::sqrt(std::max(1 - u, 0.f)));
     }
-    const std::vector<Vec3> normals =
-        target.normals.size() == target.positions.size() ? target.normals : FaceAveragedNormals(target);
+    const std::vector<Vec3> normals = target.normals.size() == target.positions.size()
+                                          ? target.normals
+                                          : FaceAveragedNormals(target);
     // Start past the voxel diagonal (1.73 voxels) so a ray never begins in a voxel of the
     // surface it leaves.
     const float start = vox.size * 2.f, step = vox.size * 0.75f;
     // Rays leave along the mean normal of all copies of a position: at a hard crease a
     // face's own normal would slide the start along the other face.
     uint32_t welded = 0;
-    const auto ids = detail::WeldPositions(target.positions, detail::WeldEpsilon(target.positions), &welded);
+    const auto ids =
+        detail::WeldPositions(target.positions, detail::WeldEpsilon(target.positions), &welded);
     std::vector<Vec3> away(welded, Vec3(0));
     for (size_t v = 0; v < normals.size(); ++v) away[ids[v]] += normals[v];
     for (Vec3& a : away) {
@@ -188,7 +194,8 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
             const Vec3 m = glm::abs(n);
             const int axis = (m.x >= m.y && m.x >= m.z) ? 0 : (m.y >= m.z ? 1 : 2);
             const uint64_t facing = uint64_t(axis * 2 + (n[axis] < 0));
-            const uint64_t key = (uint64_t(std::max(int(q.x), 0)) << 43) ^ (uint64_t(std::max(int(q.y), 0)) << 23) ^
+            const uint64_t key = (uint64_t(std::max(int(q.x), 0)) << 43) ^
+                                 (uint64_t(std::max(int(q.y), 0)) << 23) ^
                                  (uint64_t(std::max(int(q.z), 0)) << 3) ^ facing;
             auto [it, added] = byKey.emplace(key, static_cast<int32_t>(clusters.size()));
             if (added) clusters.emplace_back();
@@ -205,7 +212,8 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
         const float nl = glm::length(c.normal), ol = glm::length(c.out);
         if (nl < 1e-6f) continue;
         const Vec3 n = c.normal / nl, out = ol > 1e-6f ? c.out / ol : n;
-        Vec3 t = glm::normalize(glm::cross(n, std::abs(n.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+        Vec3 t =
+            glm::normalize(glm::cross(n, std::abs(n.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
         const Vec3 bt = glm::cross(n, t);
         const Vec3 origin = position + out * start;
         float sum = 0;
@@ -227,7 +235,8 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
     return occlusion;
 }
 
-Shape& Shape::BakeOcclusion(const OcclusionSettings& settings, const std::vector<const Shape*>& occluders) {
+Shape& Shape::BakeOcclusion(const OcclusionSettings& settings,
+                            const std::vector<const Shape*>& occluders) {
     FillChannels();
     colors.resize(positions.size(), Color::White());
     const std::vector<float> occ = ComputeOcclusion(*this, occluders, settings);

@@ -12,7 +12,8 @@ namespace {
 
 bool Usable(const std::vector<Vec2>& profile) {
     if (profile.size() < 2) {
-        Log("model: Revolve needs at least two profile points, got " + std::to_string(profile.size()));
+        Log("model: Revolve needs at least two profile points, got " +
+            std::to_string(profile.size()));
         return false;
     }
     for (Vec2 p : profile) {
@@ -22,7 +23,8 @@ bool Usable(const std::vector<Vec2>& profile) {
         }
     }
     float length = 0;
-    for (size_t i = 0; i + 1 < profile.size(); ++i) length += glm::length(profile[i + 1] - profile[i]);
+    for (size_t i = 0; i + 1 < profile.size(); ++i)
+        length += glm::length(profile[i + 1] - profile[i]);
     if (length <= 1e-9f) {
         Log("model: Revolve profile has no length");
         return false;
@@ -41,7 +43,8 @@ Shape Revolve(const std::vector<Vec2>& profile, const RevolveSettings& settings)
     const size_t n = profile.size();
 
     std::vector<float> along(n, 0);
-    for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::length(profile[i] - profile[i - 1]);
+    for (size_t i = 1; i < n; ++i)
+        along[i] = along[i - 1] + glm::length(profile[i] - profile[i - 1]);
     const float total = along.back();
 
     // Rings: one per profile point, two where the profile turns sharper than the crease
@@ -79,13 +82,15 @@ Shape Revolve(const std::vector<Vec2>& profile, const RevolveSettings& settings)
         const Vec2 nrm = p.x > 0 ? r.normal : Vec2(0, r.normal.y >= 0 ? 1.f : -1.f);
         for (int s = 0; s <= segments; ++s) {
             float u = float(s) / segments, a = u * sweep, c = std::cos(a), sn = std::sin(a);
-            shape.AddVertex(Vec3(p.x * c, p.y, p.x * sn), glm::normalize(Vec3(nrm.x * c, nrm.y, nrm.x * sn)),
+            shape.AddVertex(Vec3(p.x * c, p.y, p.x * sn),
+                            glm::normalize(Vec3(nrm.x * c, nrm.y, nrm.x * sn)),
                             Vec2(u, along[r.point] / total));
         }
     }
     for (size_t k = 0; k + 1 < rings.size(); ++k) {
         const size_t i = rings[k].point, j = rings[k + 1].point;
-        if (i == j || glm::length(profile[j] - profile[i]) <= 1e-9f) continue;  // a crease or a repeat
+        if (i == j || glm::length(profile[j] - profile[i]) <= 1e-9f)
+            continue;  // a crease or a repeat
         for (int s = 0; s < segments; ++s) {
             uint32_t a = static_cast<uint32_t>(k) * row + s, b = a + row, c = b + 1, d = a + 1;
             // A pole collapses one triangle of the quad; leave it out.

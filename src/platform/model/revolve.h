@@ -8,11 +8,11 @@
 namespace platform::model {
 
 struct RevolveSettings {
-    int segments = 32;       // around the axis (>= 3)
+    int segments = 32;  // around the axis (>= 3)
     // Profile corners sharper than this (degrees) get a hard edge; smoother ones shade soft.
     float creaseAngle = 40;
-    bool caps = true;        // flat discs close ends whose radius is above 0
-    float sweep = 360;       // degrees; less leaves the side open (a shell, a half pot)
+    bool caps = true;   // flat discs close ends whose radius is above 0
+    float sweep = 360;  // degrees; less leaves the side open (a shell, a half pot)
 };
 
 // The surface faces to the right of the profile's direction (radius right, height up): a

@@ -9,9 +9,12 @@ namespace platform::model {
 
 Vec3 AxisVector(Axis axis) {
     switch (axis) {
-        case Axis::X: return Vec3(1, 0, 0);
-        case Axis::Y: return Vec3(0, 1, 0);
-        case Axis::Z: return Vec3(0, 0, 1);
+        case Axis::X:
+            return Vec3(1, 0, 0);
+        case Axis::Y:
+            return Vec3(0, 1, 0);
+        case Axis::Z:
+            return Vec3(0, 0, 1);
     }
     return Vec3(0, 1, 0);
 }
@@ -106,7 +109,8 @@ Shape& Shape::Transform(const Mat4& m) {
     }
     // A mirroring matrix turns the winding inside out; turn it back.
     if (glm::determinant(glm::mat3(m)) < 0) {
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+        for (size_t i = 0; i + 2 < indices.size(); i += 3)
+            std::swap(indices[i + 1], indices[i + 2]);
     }
     return *this;
 }
@@ -193,7 +197,8 @@ Shape& Shape::SmoothInfluences(int passes) {
     std::vector<int> shares(welded, 0);
     for (size_t v = 0; v < positions.size(); ++v) {
         ++shares[ids[v]];
-        for (int k = 0; k < 4; ++k) w[ids[v] * G + influences[v].group[k]] += influences[v].weight[k];
+        for (int k = 0; k < 4; ++k)
+            w[ids[v] * G + influences[v].group[k]] += influences[v].weight[k];
     }
     for (uint32_t p = 0; p < welded; ++p)
         for (size_t g = 0; g < G; ++g) w[p * G + g] /= std::max(shares[p], 1);

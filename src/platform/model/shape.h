@@ -40,9 +40,9 @@ struct OcclusionSettings {
     float strength = 0.35f;
     // How far away geometry still shades, in model units; 0: a fifth of the largest side.
     float radius = 0;
-    int rays = 24;         // per vertex, spread over the normal's hemisphere
-    int resolution = 48;   // voxels along the largest side of the occluders' bounds
-    bool floor = false;    // a floor plane at floorY shades too (the sole on the ground)
+    int rays = 24;        // per vertex, spread over the normal's hemisphere
+    int resolution = 48;  // voxels along the largest side of the occluders' bounds
+    bool floor = false;   // a floor plane at floorY shades too (the sole on the ground)
     float floorY = 0;
 };
 
@@ -67,12 +67,12 @@ struct UvAtlas {
 class Shape {
 public:
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;   // one per position, or empty until computed
-    std::vector<Vec2> uv;        // one per position, or empty
-    std::vector<Color> colors;   // one per position, or empty (white)
+    std::vector<Vec3> normals;  // one per position, or empty until computed
+    std::vector<Vec2> uv;       // one per position, or empty
+    std::vector<Color> colors;  // one per position, or empty (white)
     std::vector<uint32_t> indices;
-    std::vector<std::string> groups;     // names of the influence groups ("" = unnamed)
-    std::vector<Influence> influences;   // one per position, or empty
+    std::vector<std::string> groups;    // names of the influence groups ("" = unnamed)
+    std::vector<Influence> influences;  // one per position, or empty
 
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }

@@ -7,7 +7,9 @@
 namespace platform::model::detail {
 namespace {
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float SignedArea(const std::vector<Vec2>& p, const std::vector<uint32_t>& ring) {
     float a = 0;
@@ -25,7 +27,8 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 
 // Splices hole into ring through a bridge from the hole's rightmost point to a point of
 // the ring it can see (Eberly's method).
-void Bridge(const std::vector<Vec2>& p, std::vector<uint32_t>& ring, const std::vector<uint32_t>& hole) {
+void Bridge(const std::vector<Vec2>& p, std::vector<uint32_t>& ring,
+            const std::vector<uint32_t>& hole) {
     size_t mi = 0;
     for (size_t i = 1; i < hole.size(); ++i)
         if (p[hole[i]].x > p[hole[mi]].x) mi = i;
@@ -43,7 +46,8 @@ void Bridge(const std::vector<Vec2>& p, std::vector<uint32_t>& ring, const std::
         }
     }
     if (edge == SIZE_MAX) return;  // the hole lies outside: leave it out
-    size_t candidate = p[ring[edge]].x > p[ring[(edge + 1) % ring.size()]].x ? edge : (edge + 1) % ring.size();
+    size_t candidate =
+        p[ring[edge]].x > p[ring[(edge + 1) % ring.size()]].x ? edge : (edge + 1) % ring.size();
     const Vec2 hit(bestX, m.y);
     const Vec2 pc = p[ring[candidate]];
     // A reflex ring point inside (m, hit, candidate) would block the view; take the one
@@ -52,7 +56,8 @@ void Bridge(const std::vector<Vec2>& p, std::vector<uint32_t>& ring, const std::
     for (size_t i = 0; i < ring.size(); ++i) {
         Vec2 q = p[ring[i]];
         if (i == candidate || q.x < m.x) continue;
-        Vec2 prev = p[ring[(i + ring.size() - 1) % ring.size()]], next = p[ring[(i + 1) % ring.size()]];
+        Vec2 prev = p[ring[(i + ring.size() - 1) % ring.size()]],
+             next = p[ring[(i + 1) % ring.size()]];
         if (Cross(prev, q, next) > 0) continue;  // convex
         bool inside = (pc.y >= m.y) ? InTriangle(q, m, hit, pc) : InTriangle(q, m, pc, hit);
         if (!inside) continue;
@@ -71,7 +76,8 @@ void Bridge(const std::vector<Vec2>& p, std::vector<uint32_t>& ring, const std::
 
 }  // namespace
 
-std::vector<uint32_t> Triangulate(const std::vector<Vec2>& outer, const std::vector<std::vector<Vec2>>& holes) {
+std::vector<uint32_t> Triangulate(const std::vector<Vec2>& outer,
+                                  const std::vector<std::vector<Vec2>>& holes) {
     std::vector<uint32_t> tris;
     if (outer.size() < 3) return tris;
     std::vector<Vec2> p(outer);
@@ -138,7 +144,8 @@ std::vector<uint32_t> Triangulate(const std::vector<Vec2>& outer, const std::vec
             i = 0;
         }
     }
-    if (v.size() == 3 && Cross(p[v[0]], p[v[1]], p[v[2]]) > 1e-12f) tris.insert(tris.end(), {v[0], v[1], v[2]});
+    if (v.size() == 3 && Cross(p[v[0]], p[v[1]], p[v[2]]) > 1e-12f)
+        tris.insert(tris.end(), {v[0], v[1], v[2]});
     return tris;
 }
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/model/shape.h"
 #include "platform/model/detail.h"
+#include "platform/model/shape.h"
 
 namespace platform::model {
 namespace {
@@ -26,7 +26,9 @@ Basis PlaneBasis(Vec3 a) {
     return {u, glm::cross(a, u)};
 }
 
-float Area2(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float Area2(Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 // Interiors of two triangles meet (touching edges and corners do not count).
 bool Overlap(const Vec2 p[3], const Vec2 q[3]) {
@@ -194,7 +196,8 @@ private:
             uv[k] = Project(key, P(t, k), reference, hasReference);
             auto it = chart.coord.find(pid[k]);
             if (it != chart.coord.end()) {
-                if (glm::length(it->second - uv[k]) > cellSize * 1e-3f) return false;  // wrapped round
+                if (glm::length(it->second - uv[k]) > cellSize * 1e-3f)
+                    return false;  // wrapped round
                 uv[k] = it->second;
             }
         }
@@ -202,7 +205,8 @@ private:
         // A seed starts an empty chart, so it always fits (a sliver alone is harmless).
         if (!seed && area <= 1e-14f * cellSize * cellSize) return false;
         // No overlap with the chart's triangles near it.
-        Vec2 lo = glm::min(uv[0], glm::min(uv[1], uv[2])), hi = glm::max(uv[0], glm::max(uv[1], uv[2]));
+        Vec2 lo = glm::min(uv[0], glm::min(uv[1], uv[2])),
+             hi = glm::max(uv[0], glm::max(uv[1], uv[2]));
         const int64_t x0 = Cell(lo.x), x1 = Cell(hi.x), y0 = Cell(lo.y), y1 = Cell(hi.y);
         for (int64_t x = x0; x <= x1; ++x)
             for (int64_t y = y0; y <= y1; ++y) {
@@ -210,7 +214,8 @@ private:
                 if (it == chart.cells.end()) continue;
                 for (uint32_t other : it->second) {
                     Vec2 o[3];
-                    for (int k = 0; k < 3; ++k) o[k] = chart.coord.at(ids[shape.indices[3 * other + k]]);
+                    for (int k = 0; k < 3; ++k)
+                        o[k] = chart.coord.at(ids[shape.indices[3 * other + k]]);
                     if (Overlap(uv, o)) return false;
                 }
             }
@@ -234,7 +239,8 @@ private:
         edges.reserve(T * 2);
         for (size_t t = 0; t < T; ++t)
             for (int e = 0; e < 3; ++e) {
-                uint32_t a = ids[shape.indices[3 * t + e]], b = ids[shape.indices[3 * t + (e + 1) % 3]];
+                uint32_t a = ids[shape.indices[3 * t + e]],
+                         b = ids[shape.indices[3 * t + (e + 1) % 3]];
                 if (a == b) continue;
                 uint64_t k = (uint64_t(std::min(a, b)) << 32) | std::max(a, b);
                 edges[k].push_back(static_cast<uint32_t>(t));
@@ -304,8 +310,8 @@ float Pack(const std::vector<Chart>& charts, float padding, std::vector<Placemen
 UvAtlas Shape::ChartUVs(const UvSettings& settings) {
     UvAtlas atlas;
     FillChannels();
-    if (indices.size() < 3 ||
-        std::any_of(indices.begin(), indices.end(), [&](uint32_t i) { return i >= positions.size(); }))
+    if (indices.size() < 3 || std::any_of(indices.begin(), indices.end(),
+                                          [&](uint32_t i) { return i >= positions.size(); }))
         return atlas;
     Charter charter(*this, settings);
     std::vector<Chart> charts = charter.Grow();

@@ -47,7 +47,8 @@ TEST_F(BendDeformerTest, BendsACopyAndKeepsTheSharedOriginal) {
 TEST_F(BendDeformerTest, RebendsWhenTheAngleOrGizmoChanges) {
     Node* n = Node::Create("Ruler");
     n->AddComponent<MeshFilter>(Plate());
-    auto* d = n->AddComponent<BendDeformer>(Bend{.angle = -300, .limited = true, .from = -1, .to = 0});
+    auto* d =
+        n->AddComponent<BendDeformer>(Bend{.angle = -300, .limited = true, .from = -1, .to = 0});
     const int start = d->BendCount();
     const uint64_t version = d->BentMesh()->Version();
     d->SetAngle(-300);  // unchanged: nothing to do

@@ -78,7 +78,8 @@ TEST(Bend, MovingTheGizmoUnrollsARolledStrip) {
     }
     const float R = L / (2 * kPi);
     for (float d : {0.f, 1.f, 2.f}) {
-        ApplyBend({.angle = 360, .gizmo = {-d, 0, 0}, .limited = true, .from = -L, .to = 0}, p, n, bp, bn);
+        ApplyBend({.angle = 360, .gizmo = {-d, 0, 0}, .limited = true, .from = -L, .to = 0}, p, n,
+                  bp, bn);
         float highest = 0;
         for (size_t i = 0; i < p.size(); ++i) {
             if (p[i].x >= -d) {
@@ -109,7 +110,9 @@ TEST(Bend, CoilStepsEachTurnInward) {
 TEST(Bend, NothingToBendLeavesTheMeshAlone) {
     std::vector<Vec3> p, n, bp, bn;
     Strip(1, 8, p, n);
-    const Bend cases[] = {{.angle = 0}, {.angle = 90, .axis = Axis::Y, .toward = Axis::Y}, {.angle = 90, .limited = true, .from = 0.5f, .to = 0.5f}};
+    const Bend cases[] = {{.angle = 0},
+                          {.angle = 90, .axis = Axis::Y, .toward = Axis::Y},
+                          {.angle = 90, .limited = true, .from = 0.5f, .to = 0.5f}};
     for (const Bend& b : cases) {
         ApplyBend(b, p, n, bp, bn);
         EXPECT_EQ(bp, p);

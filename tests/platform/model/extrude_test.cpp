@@ -22,8 +22,15 @@ TEST(Extrude, BevelledPlatesAreClosedAndKeepTheirSize) {
     } cases[] = {
         {"square", Outline::Rect({1, 1}), {}, 0},
         {"bevelled square", Outline::Rect({1, 1}), {}, 0.05f},
-        {"concave L", Outline{{{0, 0}, {1, 0}, {1, 0.3f}, {0.3f, 0.3f}, {0.3f, 1}, {0, 1}}, true}, {}, 0.04f},
-        {"plate with two holes", Outline::RoundedRect({2, 1}, 0.2f), {Outline::Circle(0.2f, 12).Translate({-0.5f, 0}), Outline::Circle(0.2f, 12).Translate({0.5f, 0})}, 0.03f},
+        {"concave L",
+         Outline{{{0, 0}, {1, 0}, {1, 0.3f}, {0.3f, 0.3f}, {0.3f, 1}, {0, 1}}, true},
+         {},
+         0.04f},
+        {"plate with two holes",
+         Outline::RoundedRect({2, 1}, 0.2f),
+         {Outline::Circle(0.2f, 12).Translate({-0.5f, 0}),
+          Outline::Circle(0.2f, 12).Translate({0.5f, 0})},
+         0.03f},
     };
     for (const auto& c : cases) {
         Shape s = Extrude(c.outline, {.depth = 0.2f, .bevel = c.bevel}, c.holes);
@@ -68,8 +75,10 @@ namespace {
 float FrontCapArea(const platform::model::Shape& s, float z) {
     float area = 0;
     for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
-        auto a = s.positions[s.indices[t]], b = s.positions[s.indices[t + 1]], c = s.positions[s.indices[t + 2]];
-        if (std::abs(a.z - z) > 1e-6f || std::abs(b.z - z) > 1e-6f || std::abs(c.z - z) > 1e-6f) continue;
+        auto a = s.positions[s.indices[t]], b = s.positions[s.indices[t + 1]],
+             c = s.positions[s.indices[t + 2]];
+        if (std::abs(a.z - z) > 1e-6f || std::abs(b.z - z) > 1e-6f || std::abs(c.z - z) > 1e-6f)
+            continue;
         area += glm::length(glm::cross(b - a, c - a)) / 2;
     }
     return area;
@@ -96,8 +105,25 @@ TEST(Extrude, CapsCoverTheOutlineLessItsHoles) {
     } cases[] = {
         {"smooth star with a hole", Outline::Smooth(star, 8), {Outline::Circle(0.1f, 32)}},
         {"flower with a hole", Outline{flower, true}, {Outline::Circle(0.1f, 32)}},
-        {"flower with two holes", Outline{flower, true}, {Outline::Circle(0.05f, 16).Translate({0.15f, 0}), Outline::Circle(0.05f, 16).Translate({-0.15f, 0.05f})}},
-        {"comb", Outline{{{0, 0}, {1, 0}, {1, 1}, {0.8f, 1}, {0.8f, 0.2f}, {0.6f, 0.2f}, {0.6f, 1}, {0.4f, 1}, {0.4f, 0.2f}, {0.2f, 0.2f}, {0.2f, 1}, {0, 1}}, true}, {}},
+        {"flower with two holes",
+         Outline{flower, true},
+         {Outline::Circle(0.05f, 16).Translate({0.15f, 0}),
+          Outline::Circle(0.05f, 16).Translate({-0.15f, 0.05f})}},
+        {"comb",
+         Outline{{{0, 0},
+                  {1, 0},
+                  {1, 1},
+                  {0.8f, 1},
+                  {0.8f, 0.2f},
+                  {0.6f, 0.2f},
+                  {0.6f, 1},
+                  {0.4f, 1},
+                  {0.4f, 0.2f},
+                  {0.2f, 0.2f},
+                  {0.2f, 1},
+                  {0, 1}},
+                 true},
+         {}},
     };
     for (const auto& c : cases) {
         Shape s = Extrude(c.outline, {.depth = 0.1f}, c.holes);
@@ -123,7 +149,8 @@ TEST(Extrude, ABevelTooWideForATipIsMadeSmallerNotFolded) {
     EXPECT_TRUE(testsupport::IsClosed(s));
     EXPECT_GT(testsupport::SignedVolume(s), 0);
     // The front cap still covers most of the face.
-    EXPECT_GT(FrontCapArea(s, -0.07f), 0.5f * (std::abs(outline.Area()) - std::abs(Outline::Circle(0.1f, 32).Area())));
+    EXPECT_GT(FrontCapArea(s, -0.07f),
+              0.5f * (std::abs(outline.Area()) - std::abs(Outline::Circle(0.1f, 32).Area())));
 }
 
 }  // namespace

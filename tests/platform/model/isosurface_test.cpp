@@ -23,11 +23,14 @@ TEST(Polygonize, SphereLiesOnItsRadiusWithOutwardNormals) {
         for (size_t i = 0; i < s.VertexCount(); ++i) {
             Vec3 d = s.positions[i] - centre;
             ASSERT_NEAR(glm::length(d), r, 0.05f * cell) << resolution << " vertex " << i;
-            ASSERT_GT(glm::dot(s.normals[i], glm::normalize(d)), 0.99f) << resolution << " vertex " << i;
+            ASSERT_GT(glm::dot(s.normals[i], glm::normalize(d)), 0.99f)
+                << resolution << " vertex " << i;
         }
         EXPECT_TRUE(IsClosed(s, false, false)) << resolution;
         EXPECT_FLOAT_EQ(testsupport::NormalsAgreeWithWinding(s), 1.f) << resolution;
-        EXPECT_NEAR(testsupport::SignedVolume(s), 4.f / 3 * 3.14159265f * r * r * r, 0.03f * r * r * r) << resolution;
+        EXPECT_NEAR(testsupport::SignedVolume(s), 4.f / 3 * 3.14159265f * r * r * r,
+                    0.03f * r * r * r)
+            << resolution;
     }
 }
 
@@ -43,9 +46,11 @@ TEST(Polygonize, EveryPrimitiveMeshesClosedAndFacingOut) {
         {"cone", Cone(0.8f, 0.4f, 0.1f, 0.03f)},
         {"cylinder", Cylinder(0.6f, 0.3f)},
         {"torus", Torus(0.4f, 0.1f)},
-        {"turned and stretched box", RoundedBox({0.5f, 0.5f, 0.5f}, 0.1f).Scaled({2, 1, 0.5f}).Turned({0, 30, 20})},
+        {"turned and stretched box",
+         RoundedBox({0.5f, 0.5f, 0.5f}, 0.1f).Scaled({2, 1, 0.5f}).Turned({0, 30, 20})},
         {"smooth union", Union(Sphere(0.3f), Sphere(0.25f).Moved({0.4f, 0, 0}), 0.1f)},
-        {"smooth subtraction", Subtract(RoundedBox({0.8f, 0.8f, 0.8f}, 0.1f), Sphere(0.3f).Moved({0, 0.4f, 0}), 0.05f)},
+        {"smooth subtraction",
+         Subtract(RoundedBox({0.8f, 0.8f, 0.8f}, 0.1f), Sphere(0.3f).Moved({0, 0.4f, 0}), 0.05f)},
         {"intersection", Intersect(Sphere(0.5f), RoundedBox({0.7f, 0.7f, 0.7f}, 0.02f), 0.03f)},
     };
     for (const auto& c : cases) {
@@ -76,7 +81,8 @@ TEST(Polygonize, PrimitivesHaveTheirSizes) {
 
 TEST(Polygonize, NamedPartsWeighTheirVerticesAndTintsColourThem) {
     const Color pink(1, 0.5f, 0.6f), blue(0.4f, 0.6f, 1);
-    Field f = Union(Sphere(0.3f).Named("Body").Tinted(pink), Capsule({0.2f, 0, 0}, {0.8f, 0, 0}, 0.08f).Named("Arm").Tinted(blue), 0.1f);
+    Field f = Union(Sphere(0.3f).Named("Body").Tinted(pink),
+                    Capsule({0.2f, 0, 0}, {0.8f, 0, 0}, 0.08f).Named("Arm").Tinted(blue), 0.1f);
     Shape s = Polygonize(f, {.resolution = 48});
     ASSERT_EQ(s.influences.size(), s.VertexCount());
     const int body = s.GroupIndex("Body"), arm = s.GroupIndex("Arm");
@@ -124,7 +130,8 @@ TEST(Polygonize, NamedPartsWeighTheirVerticesAndTintsColourThem) {
 }
 
 TEST(Polygonize, CarvedFacesBelongToTheSolidTheyWereCarvedFrom) {
-    Field f = Subtract(Sphere(0.4f).Named("Head"), Sphere(0.15f).Moved({0, 0, -0.4f}).Named("Mouth"), 0.02f);
+    Field f = Subtract(Sphere(0.4f).Named("Head"),
+                       Sphere(0.15f).Moved({0, 0, -0.4f}).Named("Mouth"), 0.02f);
     Shape s = Polygonize(f, {.resolution = 40});
     ASSERT_FALSE(s.Empty());
     for (const Influence& in : s.influences) {

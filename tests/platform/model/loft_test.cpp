@@ -43,7 +43,8 @@ TEST(Loft, SectionOrientationDoesNotMatter) {
 TEST(Loft, WidthAndTwistFollowTheirCurves) {
     // Along +z with up +y the section's x is world x: the width curve scales it.
     Spline path({{0, 0, 0}, {0, 0, 2}});
-    Shape s = Loft(path, Outline::Rect({1, 0.1f}), {.rings = 5, .width = Curve{{0, 1}, {1, 3}}, .caps = false});
+    Shape s = Loft(path, Outline::Rect({1, 0.1f}),
+                   {.rings = 5, .width = Curve{{0, 1}, {1, 3}}, .caps = false});
     float endHalfWidth = 0, startHalfWidth = 0;
     for (Vec3 p : s.positions) {
         if (p.z > 1.999f) endHalfWidth = std::max(endHalfWidth, p.x);
@@ -52,7 +53,8 @@ TEST(Loft, WidthAndTwistFollowTheirCurves) {
     EXPECT_NEAR(startHalfWidth, 0.5f, 1e-4f);
     EXPECT_NEAR(endHalfWidth, 1.5f, 1e-4f);
     // A quarter twist turns the flat strip upright at the end.
-    Shape t = Loft(path, Outline::Rect({1, 0.1f}), {.rings = 5, .twist = Curve{{0, 0}, {1, 90}}, .caps = false});
+    Shape t = Loft(path, Outline::Rect({1, 0.1f}),
+                   {.rings = 5, .twist = Curve{{0, 0}, {1, 90}}, .caps = false});
     float endHeight = 0;
     for (Vec3 p : t.positions)
         if (p.z > 1.999f) endHeight = std::max(endHeight, p.y);
@@ -61,7 +63,8 @@ TEST(Loft, WidthAndTwistFollowTheirCurves) {
 
 TEST(Loft, ClosedPathMakesARingWithoutASeam) {
     std::vector<Vec3> loop;
-    for (int i = 0; i < 8; ++i) loop.emplace_back(std::cos(i * 0.785398f), 0, std::sin(i * 0.785398f));
+    for (int i = 0; i < 8; ++i)
+        loop.emplace_back(std::cos(i * 0.785398f), 0, std::sin(i * 0.785398f));
     Shape s = Loft(Spline(loop, true), Outline::Circle(0.1f, 8), {.rings = 32});
     EXPECT_TRUE(IsClosed(s));
     EXPECT_GT(testsupport::SignedVolume(s), 0);
@@ -69,7 +72,8 @@ TEST(Loft, ClosedPathMakesARingWithoutASeam) {
 
 TEST(Loft, MorphsBetweenSectionsAndRejectsMismatches) {
     Spline path({{0, 0, 0}, {0, 0, 1}});
-    Shape s = Loft(path, {{0, Outline::Circle(0.2f, 8)}, {1, Outline::Ellipse({0.6f, 0.2f}, 8)}}, {.rings = 3});
+    Shape s = Loft(path, {{0, Outline::Circle(0.2f, 8)}, {1, Outline::Ellipse({0.6f, 0.2f}, 8)}},
+                   {.rings = 3});
     EXPECT_TRUE(IsClosed(s));
     float endWidth = 0;
     for (Vec3 p : s.positions)

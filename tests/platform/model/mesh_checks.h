@@ -7,14 +7,15 @@
 #include <map>
 #include <utility>
 
-#include "platform/model/shape.h"
 #include "platform/model/detail.h"
+#include "platform/model/shape.h"
 
 namespace testsupport {
 
 // Directed edges by welded position, counted.
 // By welded position (generators repeat seam vertices), or by index.
-inline std::map<std::pair<uint32_t, uint32_t>, int> DirectedEdges(const platform::model::Shape& s, bool weld = true) {
+inline std::map<std::pair<uint32_t, uint32_t>, int> DirectedEdges(const platform::model::Shape& s,
+                                                                  bool weld = true) {
     using namespace platform::model;
     uint32_t count = 0;
     std::vector<uint32_t> ids(s.positions.size());
@@ -39,8 +40,8 @@ inline ::testing::AssertionResult IsClosed(const platform::model::Shape& s, bool
         auto back = edges.find({e.second, e.first});
         if (back == edges.end() || back->second != n || (manifold && n != 1))
             return ::testing::AssertionFailure()
-                   << "edge " << e.first << "-" << e.second << " used " << n << " times, its reverse "
-                   << (back == edges.end() ? 0 : back->second);
+                   << "edge " << e.first << "-" << e.second << " used " << n
+                   << " times, its reverse " << (back == edges.end() ? 0 : back->second);
     }
     return ::testing::AssertionSuccess();
 }
@@ -48,7 +49,8 @@ inline ::testing::AssertionResult IsClosed(const platform::model::Shape& s, bool
 inline float SignedVolume(const platform::model::Shape& s) {
     double v = 0;
     for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
-        auto a = s.positions[s.indices[t]], b = s.positions[s.indices[t + 1]], c = s.positions[s.indices[t + 2]];
+        auto a = s.positions[s.indices[t]], b = s.positions[s.indices[t + 1]],
+             c = s.positions[s.indices[t + 2]];
         v += glm::dot(a, glm::cross(b, c));
     }
     return static_cast<float>(v / 6);
@@ -58,7 +60,8 @@ inline float SignedVolume(const platform::model::Shape& s) {
 inline float NormalsAgreeWithWinding(const platform::model::Shape& s) {
     size_t good = 0, total = 0;
     for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
-        auto a = s.positions[s.indices[t]], b = s.positions[s.indices[t + 1]], c = s.positions[s.indices[t + 2]];
+        auto a = s.positions[s.indices[t]], b = s.positions[s.indices[t + 1]],
+             c = s.positions[s.indices[t + 2]];
         auto f = glm::cross(b - a, c - a);
         if (glm::length(f) < 1e-12f) continue;
         ++total;

@@ -28,9 +28,11 @@ protected:
             if (sleepMs) std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
             ++builds;
             Model m;
-            int body = m.Add("Body", Revolve({{0.3f, 0}, {0.3f, 1}}, {.segments = 8}), {.color = Color(1, 0.5f, 0.5f)});
+            int body = m.Add("Body", Revolve({{0.3f, 0}, {0.3f, 1}}, {.segments = 8}),
+                             {.color = Color(1, 0.5f, 0.5f)});
             int lid = m.AddPivot("LidPivot", {0, 1, 0}, body);
-            m.Add("Lid", Revolve({{0.32f, 0}, {0.1f, 0.1f}}, {.segments = 8}), {.floats = {{"_Smoothness", 0.7f}}}, lid);
+            m.Add("Lid", Revolve({{0.32f, 0}, {0.1f, 0.1f}}, {.segments = 8}),
+                  {.floats = {{"_Smoothness", 0.7f}}}, lid);
             return m;
         };
     }
@@ -58,12 +60,14 @@ TEST_F(ModelLibraryTest, BuiltOnceOnFirstUseAndShared) {
     Node* lid2 = two->FindChild("Body/LidPivot/Lid");
     ASSERT_TRUE(lid1 && lid2);
     EXPECT_EQ(lid1->Parent()->LocalPosition(), Vec3(0, 1, 0));
-    EXPECT_EQ(lid1->GetComponent<MeshFilter>()->sharedMesh, lid2->GetComponent<MeshFilter>()->sharedMesh);
+    EXPECT_EQ(lid1->GetComponent<MeshFilter>()->sharedMesh,
+              lid2->GetComponent<MeshFilter>()->sharedMesh);
     auto* r1 = lid1->GetComponent<MeshRenderer>();
     auto* r2 = lid2->GetComponent<MeshRenderer>();
     EXPECT_EQ(r1->SharedMaterial(), r2->SharedMaterial());
     EXPECT_FLOAT_EQ(r1->SharedMaterial()->GetFloat("_Smoothness"), 0.7f);
-    EXPECT_EQ(one->FindChild("Body")->GetComponent<MeshRenderer>()->SharedMaterial()->GetColor(), Color(1, 0.5f, 0.5f));
+    EXPECT_EQ(one->FindChild("Body")->GetComponent<MeshRenderer>()->SharedMaterial()->GetColor(),
+              Color(1, 0.5f, 0.5f));
     EXPECT_EQ(one->FindChild("Body/LidPivot")->GetComponent<MeshFilter>(), nullptr);
     EXPECT_EQ(builds, 1);
 

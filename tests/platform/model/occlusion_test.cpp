@@ -14,7 +14,8 @@ using namespace platform::model;
 // A hat: a brim and a crown; where the brim's top meets the crown is a crease, the
 // underside of the brim and the top of the crown are open.
 Shape Hat() {
-    return Revolve({{0, 0}, {1, 0}, {1, 0.05f}, {0.3f, 0.05f}, {0.3f, 0.8f}, {0, 0.8f}}, {.segments = 32});
+    return Revolve({{0, 0}, {1, 0}, {1, 0.05f}, {0.3f, 0.05f}, {0.3f, 0.8f}, {0, 0.8f}},
+                   {.segments = 32});
 }
 
 TEST(Occlusion, CreasesDarkerThanOpenFacesAndNeverBeyondTheBound) {
@@ -34,7 +35,8 @@ TEST(Occlusion, CreasesDarkerThanOpenFacesAndNeverBeyondTheBound) {
         EXPECT_EQ(s.colors[i].a, before[i].a);
         EXPECT_NEAR(1 - 0.35f * occ[i], k, 1e-5f);
         // The brim's top where the crown rises from it; the brim's underside.
-        if (n.y > 0.9f && std::abs(p.y - 0.05f) < 1e-4f && std::abs(r - 0.3f) < 1e-3f) crease = std::min(crease, 1 - k);
+        if (n.y > 0.9f && std::abs(p.y - 0.05f) < 1e-4f && std::abs(r - 0.3f) < 1e-3f)
+            crease = std::min(crease, 1 - k);
         if (n.y < -0.9f) open = std::max(open, 1 - k);
     }
     EXPECT_GT(crease, 0.08f);
@@ -45,9 +47,22 @@ TEST(Occlusion, OpenFacesStayNearlyUntouchedAtAnyGrid) {
     // A thin-walled pot: the outside of the wall never sees its own inside, whatever the
     // voxel size (a ray that starts inside a voxel of its own surface would darken it).
     std::vector<Vec2> wall = {{0, 0}, {0.2f, 0}};
-    for (Vec2 p : SmoothProfile({{0.2f, 0}, {0.3f, 0.06f}, {0.4f, 0.32f}, {0.36f, 0.62f}, {0.21f, 0.9f}, {0.18f, 1.02f}, {0.25f, 1.16f}}, 8))
+    for (Vec2 p : SmoothProfile({{0.2f, 0},
+                                 {0.3f, 0.06f},
+                                 {0.4f, 0.32f},
+                                 {0.36f, 0.62f},
+                                 {0.21f, 0.9f},
+                                 {0.18f, 1.02f},
+                                 {0.25f, 1.16f}},
+                                8))
         wall.push_back(p);
-    for (Vec2 p : SmoothProfile({{0.22f, 1.18f}, {0.15f, 1.02f}, {0.18f, 0.9f}, {0.33f, 0.62f}, {0.36f, 0.34f}, {0.24f, 0.1f}}, 6))
+    for (Vec2 p : SmoothProfile({{0.22f, 1.18f},
+                                 {0.15f, 1.02f},
+                                 {0.18f, 0.9f},
+                                 {0.33f, 0.62f},
+                                 {0.36f, 0.34f},
+                                 {0.24f, 0.1f}},
+                                6))
         wall.push_back(p);
     wall.push_back({0, 0.08f});
     Shape pot = Revolve(wall, {.segments = 56});

@@ -16,7 +16,9 @@ using namespace platform::model;
 
 TEST(Shape, MergeKeepsChannelsAndMatchesGroupsByName) {
     Shape a = Polygonize(Sphere(0.2f).Named("Head"), {.resolution = 12});
-    Shape b = Polygonize(Union(Sphere(0.2f).Named("Hand"), Sphere(0.1f).Moved({0.2f, 0, 0}).Named("Head")), {.resolution = 12});
+    Shape b = Polygonize(
+        Union(Sphere(0.2f).Named("Hand"), Sphere(0.1f).Moved({0.2f, 0, 0}).Named("Head")),
+        {.resolution = 12});
     b.Translate({1, 0, 0});
     Shape c = Revolve({{0.1f, 0}, {0.1f, 0.2f}}, {.segments = 6});  // no colours, no influences
     c.Translate({-1, 0, 0});
@@ -107,7 +109,9 @@ TEST(Shape, PaintingByGradientAndByPlace) {
 }
 
 TEST(Shape, ToMeshOptimisesTheOrderAndKeepsTheSurface) {
-    Shape s = Polygonize(Union(Sphere(0.3f).Tinted(Color(1, 0.5f, 0.5f)), Cylinder(0.9f, 0.12f), 0.06f), {.resolution = 40});
+    Shape s =
+        Polygonize(Union(Sphere(0.3f).Tinted(Color(1, 0.5f, 0.5f)), Cylinder(0.9f, 0.12f), 0.06f),
+                   {.resolution = 40});
     // Surface nets emit in slab order; the optimised order reuses the vertex cache.
     Shape ordered = s;
     OptimizeVertexOrder(ordered);
