@@ -66,6 +66,8 @@ TEST_F(ModelLabTest, OpensOnTheNamedModelAndPlaysItsShowcase) {
     Engine::Get().LoadSceneNow("ModelLab:TapeRoll");
     Step(3);
     ASSERT_EQ(Shown(), "TapeRoll");
+    EXPECT_FALSE(
+        FindNode("Canvas")->FindChild("Weights")->ActiveSelf());  // no skin weights on a tape
     auto* bend = FindNode("Stand/Turntable/TapeRoll/Tape")->GetComponent<deform::BendDeformer>();
     ASSERT_NE(bend, nullptr);
     Vec3 before = bend->GizmoPosition();
@@ -86,6 +88,7 @@ TEST_F(ModelLabTest, ReturnShowsTheSkinWeightsOfAModelThatHasThem) {
     ASSERT_EQ(doll->parts[0].influences.size(), doll->parts[0].mesh->vertices.size());
     auto* filter = FindNode("Stand/Turntable/Doll/Doll")->GetComponent<MeshFilter>();
     EXPECT_EQ(filter->sharedMesh, doll->parts[0].mesh);
+    EXPECT_TRUE(FindNode("Canvas")->FindChild("Weights")->ActiveSelf());
     Press(Key::Return);
     filter = FindNode("Stand/Turntable/Doll/Doll")->GetComponent<MeshFilter>();
     ASSERT_NE(filter->sharedMesh, doll->parts[0].mesh);

@@ -86,6 +86,7 @@ public:
     Ref<Text> nameLabel;
     Ref<Text> infoLabel;
     Ref<Text> counterLabel;
+    Ref<Node> weightsToggle;  // shown for models that carry skin weights
     std::string startModel;
     float degreesPerSecond = 24;
     // Models fit this box on the stand (world units): as tall as fitHeight at most, and as
@@ -172,6 +173,10 @@ private:
         if (auto it = showcases.find(shownName); it != showcases.end() && it->second)
             it->second(root);
         size_t groups = showWeights ? PaintWeights(root, *model) : 0;
+        const bool weighted =
+            std::any_of(model->parts.begin(), model->parts.end(),
+                        [](const model::ModelPart& p) { return !p.influences.empty(); });
+        if (Node* toggle = weightsToggle.Get()) toggle->SetActive(weighted);
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.1f ms", ModelLibrary::BuildSeconds(shownName) * 1000);
         std::string family = ModelLibrary::FamilyOf(shownName);
@@ -305,6 +310,8 @@ void BuildPanel(ModelLabDirector* director) {
     weights->GetNode()->AddComponent<Button>()->onClick.AddListener([ref] {
         if (auto* d = ref.Get()) d->ToggleWeights();
     });
+    weights->GetNode()->SetActive(false);
+    director->weightsToggle = weights->GetNode();
     ArrowButton(canvasNode, "Previous", "\u2039", -300)->onClick.AddListener([ref] {
         if (auto* d = ref.Get()) d->Step(-1);
     });
