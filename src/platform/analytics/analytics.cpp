@@ -168,6 +168,8 @@ void OutboxSink::Write(const Event& event) {
         return;
     }
     out << ToJsonLine(event) << '\n';
+    out.close();
+    DataWritten();
 }
 
 std::vector<Event> Recorder::Of(const std::string& sdk) const {

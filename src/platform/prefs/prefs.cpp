@@ -23,6 +23,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/process.h"
 
 namespace platform {
@@ -391,7 +392,10 @@ void Write(const std::string& what, sqlite3_stmt* Statements::*which, BindFn bin
         bind(stmt);
         int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
-        if (rc == SQLITE_DONE) return;
+        if (rc == SQLITE_DONE) {
+            DataWritten();
+            return;
+        }
         if (!Recover(s, rc, what)) return;
     }
 }
