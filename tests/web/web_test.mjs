@@ -2,8 +2,9 @@
 //   1 the start-up scene renders and matches the desktop build's --screenshot of the same
 //     frame within a small tolerance;
 //   2 a tap on the settings control opens the settings, and audio is running after it;
-//   3 a setting changed before a reload (and before closing the tab) is still set after.
-//   4 (when the autoplay bot exists) one level of it plays in the browser.
+//   3 a setting changed before a reload (and before closing the tab) is still set after;
+//   4 the canvas follows resizes and the device pixel ratio;
+//   5 (when the autoplay bot exists) one level of it plays in the browser.
 //
 //   node web_test.mjs --web DIR --native ATELIER [--out DIR]
 // The page is served on 127.0.0.1; chromium is found on PATH (or $CHROMIUM); nothing is
@@ -93,16 +94,31 @@ async function gameRunning(page, frames = 10) {
   await until(`${frames} frames`, async () => (await probe(page, 'frame')).frame >= frames);
 }
 
-// A UI node's centre in the page's CSS pixels (the probe answers in drawable pixels from
-// the bottom left).
-async function centreOf(page, name) {
+// Where the canvas sits on the page, in CSS pixels.
+function canvasBox(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+}
+
+// A UI node's box on the page in CSS pixels (the probe answers in drawable pixels from the
+// bottom left of the canvas).
+async function boxOf(page, name) {
   const answer = await until(`node ${name} on screen`, async () => {
     const a = await probe(page, 'node ' + name);
     return a.found && a.rect ? a : null;
   });
   const [x, y, w, h] = answer.rect;
   const [sw, sh] = answer.screen;
-  return { x: ((x + w / 2) / sw) * PHONE.width, y: (1 - (y + h / 2) / sh) * PHONE.height };
+  const c = await canvasBox(page);
+  return { x: c.left + (x / sw) * c.width, y: c.top + (1 - (y + h) / sh) * c.height,
+    width: (w / sw) * c.width, height: (h / sh) * c.height };
+}
+
+async function centreOf(page, name) {
+  const b = await boxOf(page, name);
+  return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
 }
 
 // Pixels of two PNGs (bytes), decoded by the browser.
@@ -169,12 +185,7 @@ async function startupMatchesNative(ctx) {
 }
 
 async function switchPicture(page, name) {
-  const a = await probe(page, 'node ' + name);
-  const [x, y, w, h] = a.rect;
-  const [sw, sh] = a.screen;
-  const clip = { x: (x / sw) * PHONE.width, y: (1 - (y + h) / sh) * PHONE.height,
-    width: (w / sw) * PHONE.width, height: (h / sh) * PHONE.height };
-  return page.screenshot({ clip });
+  return page.screenshot({ clip: await boxOf(page, name) });
 }
 
 // A finger's tap: down, a tenth of a second, up (a tap in one frame is no finger's).
@@ -204,6 +215,7 @@ async function settingsOpenAndAudioStarts(ctx) {
   // The tap sound opens the device; a tap lets it run.
   await until('audio running after the tap', () =>
     page.evaluate(() => Module.SDL2?.audioContext?.state === 'running'), 20);
+  await page.screenshot({ path: path.join(ctx.out, 'settings.png') });
   ctx.page = page;
 }
 
@@ -243,6 +255,29 @@ async function settingSurvivesReload(ctx) {
   await again.close();
 }
 
+// The canvas follows the page: another size and pixel ratio (a bigger phone, then a
+// landscape screen, where the game keeps a 9:16 column) give a drawing buffer of the
+// canvas's size times the ratio, and taps still land where the picture shows the control.
+async function followsResizeAndPixelRatio(ctx) {
+  const page = await openGame(ctx.browser, ctx.url, ctx.log);
+  await gameRunning(page);
+  for (const view of [{ width: 412, height: 915, deviceScaleFactor: 2.625 },
+    { width: 1280, height: 800, deviceScaleFactor: 1 }]) {
+    await page.setViewport({ ...PHONE, ...view });
+    const c = await canvasBox(page);
+    const want = [Math.floor(c.width * view.deviceScaleFactor), Math.floor(c.height * view.deviceScaleFactor)];
+    await until(`a ${want[0]} x ${want[1]} screen`, async () => {
+      const [w, h] = (await probe(page, 'node SetBtn')).screen;
+      return Math.abs(w - want[0]) <= 1 && Math.abs(h - want[1]) <= 1;
+    }, 20);
+    if (view.width > view.height && Math.abs(c.width / c.height - 9 / 16) > 0.01)
+      throw new Error(`a landscape page shows a ${c.width} x ${c.height} canvas, not 9:16`);
+  }
+  await openSettings(page, click);
+  await page.screenshot({ path: path.join(ctx.out, 'landscape-settings.png') });
+  await page.close();
+}
+
 async function botPlaysOneLevel() {
   // The autoplay bot does not exist yet. When it does: open `${ctx.url}?autoplay=1` (a
   // page setting that passes --autoplay --levels 1), wait for Module.onLoopEnd and
@@ -256,6 +291,7 @@ const CHECKS = [
   ['the start-up scene matches the desktop build', startupMatchesNative],
   ['a tap on the settings control opens the settings; audio starts', settingsOpenAndAudioStarts],
   ['a changed setting survives a reload and a closed tab', settingSurvivesReload],
+  ['the canvas follows resizes and the pixel ratio', followsResizeAndPixelRatio],
   ['one level of the autoplay bot', botPlaysOneLevel],
 ];
 

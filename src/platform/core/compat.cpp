@@ -37,7 +37,7 @@ std::string ShortestTextPortable(double v, bool isFloat) {
     // Scientific as to_chars writes it: at least two exponent digits.
     std::string scientific = digits.substr(0, 1);
     if (digits.size() > 1) scientific += "." + digits.substr(1);
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += exp;
 
@@ -46,7 +46,11 @@ std::string ShortestTextPortable(double v, bool isFloat) {
     if (exponent < 0) {
         plain = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     } else if (exponent + 1 >= n) {
-        plain = digits + std::string(static_cast<size_t>(exponent + 1 - n), '0');
+        // Every text of an integer this long is as short as the others, so the exact value
+        // wins: 123456792 for the float 123456789, not 123456790.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(v));
+        plain = whole;
     } else {
         plain = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
                 digits.substr(static_cast<size_t>(exponent + 1));

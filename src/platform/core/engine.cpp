@@ -282,8 +282,8 @@ void Engine::ScheduleNextFrame(std::shared_ptr<RoutineState> s, coro::coroutine_
     waits.push_back({std::move(s), h, time.frameCount});
 }
 
-void Engine::ScheduleWait(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h, float seconds,
-                          bool realtime) {
+void Engine::ScheduleWait(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h,
+                          float seconds, bool realtime) {
     if (!s) {
         Log("A routine waited without being started by a component");
         return;
