@@ -253,6 +253,31 @@ async function settingSurvivesReload(ctx) {
   const again = await openGame(ctx.browser, ctx.url, ctx.log);
   await expectOff(again, 'closing the tab', click);
   await again.close();
+
+  // A visit whose read of IndexedDB fails (once) starts afresh but must not write that
+  // fresh state over the saved game; the next visit finds sound still off.
+  const flaky = await ctx.browser.newPage();
+  await flaky.setViewport(PHONE);
+  await flaky.evaluateOnNewDocument(() => {
+    const open = indexedDB.open.bind(indexedDB);
+    let first = true;
+    indexedDB.open = (...a) => {
+      if (first) {
+        first = false;
+        throw new Error('IndexedDB busy');
+      }
+      return open(...a);
+    };
+  });
+  await flaky.goto(ctx.url, { waitUntil: 'load' });
+  await gameRunning(flaky, 30);  // the start-up scene has written its login times
+  if ((await probe(flaky, 'pref Audio')).int === 0) throw new Error('the failed read read something');
+  await flaky.close();
+  const after = await openGame(ctx.browser, ctx.url, ctx.log);
+  await gameRunning(after);
+  if ((await probe(after, 'pref Audio')).int !== 0)
+    throw new Error('a visit that could not read the saved game overwrote it');
+  await after.close();
 }
 
 // The canvas follows the page: another size and pixel ratio (a bigger phone, then a
@@ -290,7 +315,7 @@ async function botPlaysOneLevel() {
 const CHECKS = [
   ['the start-up scene matches the desktop build', startupMatchesNative],
   ['a tap on the settings control opens the settings; audio starts', settingsOpenAndAudioStarts],
-  ['a changed setting survives a reload and a closed tab', settingSurvivesReload],
+  ['a changed setting survives a reload, a closed tab and a failed read', settingSurvivesReload],
   ['the canvas follows resizes and the pixel ratio', followsResizeAndPixelRatio],
   ['one level of the autoplay bot', botPlaysOneLevel],
 ];
