@@ -1,4 +1,5 @@
-// Serves the browser build (a folder of static files) over HTTP.
+// Serves the browser build over HTTP: the page's files at the top of its folder (the
+// .html, .js, .wasm and .data files) and nothing else of the build tree.
 //   node scripts/web_serve.mjs [DIR] [--port N] [--host ADDRESS]
 // Binds 127.0.0.1 unless --host says otherwise: --host 0.0.0.0 shows the game to every
 // machine on the network (a phone on the same Wi-Fi), which is a choice to make knowingly.
@@ -11,12 +12,8 @@ import { fileURLToPath } from 'node:url';
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
-  '.json': 'application/json',
-  '.png': 'image/png',
-  '.ico': 'image/x-icon',
 };
 
 // Starts serving root; resolves to the listening server once it is bound.
@@ -34,13 +31,13 @@ export function serve(root, { port = 8080, host = '127.0.0.1' } = {}) {
       res.writeHead(400).end();
       return;
     }
-    if (name.endsWith('/')) name += 'index.html';
-    // Only files inside the folder: "..", links out of it and odd names are refused.
-    const file = path.resolve(base, '.' + path.posix.normalize(name));
-    if (!file.startsWith(base + path.sep) || name.includes('\0')) {
-      res.writeHead(403).end();
+    if (name === '/') name = '/index.html';
+    // One plain file name of a known kind: no folders, no "..", no links out of the folder.
+    if (!/^\/[A-Za-z0-9_.-]+$/.test(name) || name.startsWith('/.') || !TYPES[path.extname(name)]) {
+      res.writeHead(404).end();
       return;
     }
+    const file = path.join(base, name);
     fs.realpath(file, (err, real) => {
       if (err || !real.startsWith(base + path.sep)) {
         res.writeHead(404).end();
@@ -52,7 +49,7 @@ export function serve(root, { port = 8080, host = '127.0.0.1' } = {}) {
           return;
         }
         res.writeHead(200, {
-          'Content-Type': TYPES[path.extname(real)] || 'application/octet-stream',
+          'Content-Type': TYPES[path.extname(name)],
           'Content-Length': st.size,
           'Cache-Control': 'no-cache',
           'X-Content-Type-Options': 'nosniff',
