@@ -48,7 +48,6 @@ using platform::Vec2;
 using platform::Vec3;
 namespace ui = platform::ui;
 namespace art = content::hud_art;
-namespace palette = content::palette;
 using namespace content::play;
 
 namespace {

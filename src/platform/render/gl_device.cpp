@@ -164,14 +164,12 @@ std::unique_ptr<Program> BuildProgram(const Shader& shader, int passIndex, bool 
     std::string what = "shader \"" + shader.Name() + "\" pass " + std::to_string(passIndex) +
                        (skinned ? " (skinned)" : "");
     const std::string& body = shader.Pass(passIndex).source;
-    const char* defines = skinned ? "#define SKINNED 1
-" : "";
+    const char* defines = skinned ? "#define SKINNED 1\n" : "";
     std::string header = gl::IsES() ? kEsHeader : kCoreHeader;
-    std::string vs = header + "#define VERTEX 1
-" + defines + kPrelude + kVertexInputs +
+    std::string vs = header + "#define VERTEX 1\n" + defines + kPrelude + kVertexInputs +
                      shaders::kCommon + body;
-    std::string fs = header + "#define FRAGMENT 1
-" + defines + kPrelude + shaders::kCommon + body;
+    std::string fs =
+        header + "#define FRAGMENT 1\n" + defines + kPrelude + shaders::kCommon + body;
     GLuint v = CompileStage(GL_VERTEX_SHADER, vs, what);
     GLuint f = v ? CompileStage(GL_FRAGMENT_SHADER, fs, what) : 0;
     if (!v || !f) {
