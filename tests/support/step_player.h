@@ -194,6 +194,7 @@ private:
         platform::Node* marker = NextMarker(carve->downPoints.Get());
         if (carve->isFlip || !marker || !chisel) {
             if (held) Up();
+            firstChisel = chisel;
             Enter(Stage::WaitSecond);
             return;
         }
@@ -208,7 +209,7 @@ private:
         }
         // The blade's tip is 3 above the chisel's origin; aim it at the marker, a little
         // deeper the longer the marker holds out.
-        if (marker != lastMarker) lastMarker = marker, markerSince = frame;
+        if (marker != lastMarker.Get()) lastMarker = marker, markerSince = frame;
         const float deeper =
             std::min(0.2f, 0.01f * static_cast<float>(std::max(0, frame - markerSince - 60)));
         const platform::Vec3 target =
@@ -223,7 +224,9 @@ private:
     }
     void WaitSecond() {
         game::CarveWood* carve = Carve();
-        if (!carve->currentChisel || !carve->isFlip || !Active(carve->UpPoints.Get())) return;
+        // The wood turns over, then a fresh chisel stands under it.
+        if (!carve->currentChisel || carve->currentChisel.Get() == firstChisel.Get()) return;
+        if (!Active(carve->UpPoints.Get())) return;
         if (!Active(Hud()->carveUI->btns.Get()) || Elapsed() < 10) return;
         platform::Node* autoBtn = Hud()->carveUI->GetNode()->FindChild("Tray/AutoBtn");
         if (!autoBtn) return;
@@ -268,7 +271,8 @@ private:
     bool held = false, tapped = false;
     platform::Vec2 finger{0, 0}, padAt{0, 0};
     platform::Vec3 fingerWorld{0, 0, 0};
-    platform::Node* lastMarker = nullptr;
+    platform::Ref<platform::Node> lastMarker;
+    platform::Ref<platform::Node> firstChisel;  // empty once destroyed
     int markerSince = 0;
 };
 

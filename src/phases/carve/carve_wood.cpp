@@ -159,13 +159,24 @@ void CarveWood::LateUpdate() {
         if (GameScene* scene = GameScene::instance.Get()) scene->ShowEmoji();
         Invoke("FlipWood", 0.8f, [this] { FlipWood(); });
     }
-    if (carveUI && carveUI->GetNode()->ActiveInHierarchy()) {
-        const int left = ActiveMarkers(downPoints.Get()) + ActiveMarkers(UpPoints.Get());
-        const float value =
-            allPoints > 0 ? 1.f - static_cast<float>(left) / static_cast<float>(allPoints) : 1.f;
-        carveUI->UpdateProgress(value);
-    }
+    if (carveUI && carveUI->GetNode()->ActiveInHierarchy()) carveUI->UpdateProgress(Progress());
     if (isStartFire) FireRayMove();
+}
+
+float CarveWood::Progress() const {
+    const int down = ActiveMarkers(downPoints.Get());
+    int left = down + ActiveMarkers(UpPoints.Get());
+    int total = allPoints;
+    if (!isRebound) {
+        // The strict workpiece is carved along the first outline only.
+        left = down;
+        total = downPoints ? static_cast<int>(downPoints->ChildCount()) : 0;
+    } else if (!isFlip && UpPoints) {
+        // Still hidden, the up points are work to come: the bar climbs to the down points'
+        // share in the first pass instead of dropping back when they appear.
+        left = down + static_cast<int>(UpPoints->ChildCount());
+    }
+    return total > 0 ? 1.f - static_cast<float>(left) / static_cast<float>(total) : 1.f;
 }
 
 void CarveWood::Show() {

@@ -101,6 +101,8 @@ public:
 
     // Active 2D colliders under a marker group (0 while the group is inactive).
     static int ActiveMarkers(const platform::Node* group);
+    // The share of markers cleared, 0..1, as the panel shows it.
+    float Progress() const;
 
 private:
     void AutoMove();
