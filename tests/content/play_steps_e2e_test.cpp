@@ -17,6 +17,7 @@
 #include "phases/paint/paint_shoe_panel.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 #include "support/step_player.h"
@@ -66,8 +67,49 @@ protected:
     }
     static game::GameScene& Scene() { return *game::GameScene::instance; }
 
+    // Drags the chisel by hand until its blade's tip is at `tip` (stage world point) or
+    // `frames` pass, never faster than it follows while cutting. Returns the highest tip.
+    float DragTipTo(platform::Vec3 tip, int frames) {
+        game::CarveWood* carve = Scene().carveControl.Get();
+        platform::Input& in = platform::Engine::Get().GetInput();
+        auto screen = [&](platform::Vec3 w) {
+            const platform::Vec3 sp = carve->carveCamera->WorldToScreenPoint(w);
+            return platform::Vec2(sp.x, sp.y);
+        };
+        platform::Node* chisel = carve->currentChisel.Get();
+        platform::Vec3 finger = chisel->Position();
+        in.InjectTouchDown(0, screen(finger));
+        Step();
+        float highest = -1e9f;
+        for (int i = 0; i < frames && chisel; ++i) {
+            platform::Vec3 step =
+                tip - platform::Vec3(0, game::CarveWood::kAutoTipAbove, 0) - chisel->Position();
+            step.z = 0;
+            const float len = glm::length(step);
+            if (len > 0.07f) step *= 0.07f / len;
+            finger = chisel->Position() + step;
+            in.InjectTouchMove(0, screen(finger));
+            Step();
+            OnFrame();
+            if (carve->isShake) shakeSeen = true;
+            highest = std::max(highest, chisel->Position().y + game::CarveWood::kAutoTipAbove);
+        }
+        in.InjectTouchUp(0, screen(finger));
+        Step();
+        return highest;
+    }
+    void Tap(platform::Node* n) {
+        ASSERT_TRUE(n);
+        auto p = n->GetComponent<platform::ui::RectTransform>()->ScreenRect().Center();
+        platform::Input& in = platform::Engine::Get().GetInput();
+        in.InjectTouchDown(0, p);
+        Step();
+        in.InjectTouchUp(0, p);
+        Step(2);
+    }
+
     testsupport::StepPlayer player;
-    bool maskSeen = false, failSeen = false, greenSeen = false;
+    bool maskSeen = false, failSeen = false, greenSeen = false, shakeSeen = false;
 };
 
 TEST_F(PlayStepsE2ETest, MeasureAndCarveByHandFromTheStartToTheColourStep) {
@@ -116,6 +158,36 @@ TEST_F(PlayStepsE2ETest, MeasureAndCarveByHandFromTheStartToTheColourStep) {
     EXPECT_FALSE(carve->GetNode()->ActiveSelf());
     EXPECT_FALSE(failSeen);
     ASSERT_TRUE(StepUntil([&] { return Hud()->paintUI->GetNode()->ActiveInHierarchy(); }, 300));
+}
+
+TEST_F(PlayStepsE2ETest, CuttingIntoTheHeelBouncesOffItsOutline) {
+    ASSERT_TRUE(PlayUntil(Stage::CarveFirst, 1500));
+    game::CarveWood* carve = Scene().carveControl.Get();
+    const platform::Vec3 axis = carve->wood1->GetNode()->Position();
+    // Straight up at the heel's middle, aiming for the axis: the fail outline inside the
+    // heel throws the chisel back, with a camera shake, and the wood stays whole.
+    const float highest = DragTipTo(axis, 240);
+    EXPECT_TRUE(shakeSeen);
+    EXPECT_LT(highest, axis.y - 0.15f);
+    ASSERT_TRUE(carve->wood1->polygon);
+    EXPECT_EQ(carve->wood1->DetachedCount(), 0);
+    EXPECT_FALSE(failSeen);
+}
+
+TEST_F(PlayStepsE2ETest, StrictModeFailsWhenAPieceIsCutOff) {
+    ASSERT_TRUE(PlayUntil(Stage::CarveFirst, 1500));
+    game::CarveWood* carve = Scene().carveControl.Get();
+    Tap(Hud()->carveUI->GetNode()->FindChild("Tray/ReboundBtn"));
+    ASSERT_FALSE(carve->isRebound);
+    EXPECT_TRUE(Hud()->carveUI->strictOn->ActiveSelf());
+    const platform::Vec3 axis = carve->wood3->GetNode()->Position();
+    // Along under the wood, then up through it near the tip's end: the end breaks off.
+    DragTipTo(axis + platform::Vec3(2.8f, -3, 0), 240);
+    DragTipTo(axis + platform::Vec3(2.8f, 0, 0), 240);
+    EXPECT_FALSE(shakeSeen);  // the strict mode does not bounce
+    EXPECT_GE(carve->wood3->DetachedCount(), 1);
+    Step(15);
+    EXPECT_TRUE(Hud()->failPanel->GetNode()->ActiveSelf());
 }
 
 }  // namespace

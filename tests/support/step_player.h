@@ -169,7 +169,9 @@ private:
         game::PlayUI* hud = Hud();
         game::CarveWood* carve = Carve();
         if (!hud || !carve || !Active(hud->carveUI->GetNode()) || !carve->currentChisel) return;
-        if (Elapsed() < 30) return;  // let the mask clear and the panel settle
+        if (Active(hud->brackMask.Get())) return;  // the screen is still clearing
+        if (!panelSeen) panelSeen = frame;
+        if (frame - panelSeen < 20) return;
         Enter(Stage::CarveFirst);
     }
     platform::Node* NextMarker(platform::Node* group) const {
@@ -267,7 +269,7 @@ private:
         }
     }
 
-    int frame = 0, since = 0, guideSeen = 0;
+    int frame = 0, since = 0, guideSeen = 0, panelSeen = 0;
     bool held = false, tapped = false;
     platform::Vec2 finger{0, 0}, padAt{0, 0};
     platform::Vec3 fingerWorld{0, 0, 0};

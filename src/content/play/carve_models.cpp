@@ -97,20 +97,20 @@ Node* BuildShopLathe(Node* parent) {
     Node* lathe = Node::Create("ShopLathe", parent);
     lathe->SetLocalPosition(kShopAxis);
     const float ay = kShopAxis.y;  // the plinth stands on the floor
-    Part("Plinth", lathe, primitives::CreateCube(Vec3(0.42f, 0.04f, 0.2f)), kPlinth,
+    Part("Plinth", lathe, primitives::CreateCube(Vec3(0.32f, 0.04f, 0.17f)), kPlinth,
          Vec3(0, 0.02f - ay, 0.02f));
-    Part("Bed", lathe, primitives::CreateCube(Vec3(0.36f, 0.025f, 0.07f)), kLatheDark,
+    Part("Bed", lathe, primitives::CreateCube(Vec3(0.27f, 0.025f, 0.06f)), kLatheDark,
          Vec3(0, 0.052f - ay, 0.03f));
-    Part("Headstock", lathe, primitives::CreateCube(Vec3(0.07f, 0.11f, 0.09f)), kLatheBody,
-         Vec3(-0.17f, 0.1f - ay, 0.03f));
-    Part("Spindle", lathe, primitives::CreateCylinder(0.016f, 0.016f, 0.04f, 24), kMetal,
-         Vec3(-0.12f, 0, 0), Vec3(0, 0, 90));
-    Part("Tailstock", lathe, primitives::CreateCube(Vec3(0.055f, 0.08f, 0.07f)), kLatheBody,
-         Vec3(0.17f, 0.085f - ay, 0.03f));
-    Part("Centre", lathe, primitives::CreateCylinder(0.012f, 0.001f, 0.03f, 24), kMetal,
-         Vec3(0.13f, 0, 0), Vec3(0, 0, 90));
-    Part("Wheel", lathe, primitives::CreateCylinder(0.03f, 0.03f, 0.012f, 32), art::kPink,
-         Vec3(0.205f, 0, 0), Vec3(0, 0, 90));
+    Part("Headstock", lathe, primitives::CreateCube(Vec3(0.055f, 0.11f, 0.08f)), kLatheBody,
+         Vec3(-0.125f, 0.1f - ay, 0.03f));
+    Part("Spindle", lathe, primitives::CreateCylinder(0.014f, 0.014f, 0.03f, 24), kMetal,
+         Vec3(-0.085f, 0, 0), Vec3(0, 0, 90));
+    Part("Tailstock", lathe, primitives::CreateCube(Vec3(0.045f, 0.08f, 0.065f)), kLatheBody,
+         Vec3(0.125f, 0.085f - ay, 0.03f));
+    Part("Centre", lathe, primitives::CreateCylinder(0.011f, 0.001f, 0.026f, 24), kMetal,
+         Vec3(0.09f, 0, 0), Vec3(0, 0, 90));
+    Part("Wheel", lathe, primitives::CreateCylinder(0.026f, 0.026f, 0.01f, 32), art::kPink,
+         Vec3(0.153f, 0, 0), Vec3(0, 0, 90));
     return lathe;
 }
 

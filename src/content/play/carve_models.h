@@ -28,7 +28,7 @@ platform::MaterialPtr WoodMaterial();
 // --- the shop ---
 // A small lathe on a plinth, centred on kShopAxis: headstock at -x, tailstock at +x.
 platform::Node* BuildShopLathe(platform::Node* parent);
-// The uncut blank: a square-section stick 0.2 long, its axis along its local x.
+// The uncut blank: a square-section stick 0.15 long, its axis along its local x.
 platform::Node* BuildBlank(platform::Node* parent);
 // A round display stand, top at its origin, 0.06 across.
 platform::Node* BuildTurntable(platform::Node* parent);

@@ -66,10 +66,10 @@ game::TurningController* Workpiece(const char* name, Node* parent, Vec3 pos, Vec
 
 platform::ParticleSystem* Sparks(Node* n) {
     auto* ps = n->AddComponent<platform::ParticleSystem>();
-    ps->rateOverTime = 70;
-    ps->startLifetime = {0.2f, 0.45f};
-    ps->startSpeed = {1.5f, 3.5f};
-    ps->startSize = {0.12f, 0.26f};
+    ps->rateOverTime = 90;
+    ps->startLifetime = {0.25f, 0.5f};
+    ps->startSpeed = {2.f, 4.5f};
+    ps->startSize = {0.22f, 0.42f};
     ps->shape = platform::EmitShape::Sphere;
     ps->shapeRadius = 0.1f;
     ps->gravityModifier = 0.3f;
@@ -113,8 +113,8 @@ game::CarveWood* BuildCarveSet(Node* parent) {
     // Set-up 1: the blank waits on the plinth; the opening puts it between the centres.
     Node* scene1 = Node::Create("Scene1", carveSet);
     Node* blank = BuildBlank(scene1);
-    blank->SetPosition(kShopAxis + Vec3(0.02f, -0.045f, -0.085f));
-    blank->SetEulerAngles(Vec3(0, 18, 0));
+    blank->SetPosition(kShopAxis + Vec3(0.01f, -0.04f, -0.07f));
+    blank->SetEulerAngles(Vec3(0, 14, 0));
     Node* target = Node::Create("BlankTarget", scene1);
     target->SetPosition(kShopAxis);
     carve->scene1 = scene1;
@@ -169,13 +169,15 @@ game::CarveWood* BuildCarveSet(Node* parent) {
     auto* ray = rayNode->AddComponent<platform::LineRenderer>();
     ray->useWorldSpace = true;
     ray->positions = {kStageOrigin + nozzle, kStageOrigin + nozzle};
-    ray->startWidth = 0.1f;
-    ray->endWidth = 0.16f;
-    ray->startColor = Color(1, 0.75f, 0.86f, 0.95f);
-    ray->endColor = Color(1, 1, 1, 0.95f);
+    ray->startWidth = 0.14f;
+    ray->endWidth = 0.26f;
+    ray->startColor = Color::Hex(0xFF6FA5);
+    ray->endColor = Color::Hex(0xFFE0EC);
     carve->rayShow = ray;
     Node* fire = Node::Create("FireFx", stage);
-    Shape("Glow", fire, primitives::CreateSphere(0.2f, 20, 12), Color::Hex(0xFFF6D8), Vec3(0),
+    Shape("Halo", fire, primitives::CreateSphere(0.42f, 20, 12), Color(1, 0.55f, 0.75f, 0.45f),
+          Vec3(0), "Atelier/Transparent");
+    Shape("Glow", fire, primitives::CreateSphere(0.24f, 20, 12), Color::Hex(0xFFF6D8), Vec3(0),
           "Atelier/Unlit");
     Sparks(fire);
     carve->fireFx = fire;
@@ -186,10 +188,16 @@ game::CarveWood* BuildCarveSet(Node* parent) {
     // Set-up 3: the finished heel on its stand in front of the lathe, with a puff of smoke.
     Node* scene3 = Node::Create("Scene3", carveSet);
     scene3->SetPosition(Vec3(1.023f, 0.0f, -0.15f));
-    Node* complete = Node::Create("CompleteHeel", scene3);
-    for (int model = 1; model <= 3; ++model)
-        BuildFinishedHeel(complete, model)->SetLocalPosition(Vec3(0, 0.012f, 0));
-    BuildTurntable(complete);
+    // At half scale, so the finish's slide of 0.2 moves the heel aside without losing it.
+    Node* display = Node::Create("Display", scene3);
+    display->SetLocalScale(Vec3(0.5f));
+    Node* complete = Node::Create("CompleteHeel", display);
+    for (int model = 1; model <= 3; ++model) {
+        Node* heel = BuildFinishedHeel(complete, model);
+        heel->SetLocalPosition(Vec3(0, 0.024f, 0));
+        heel->SetLocalScale(Vec3(2));
+    }
+    BuildTurntable(complete)->SetLocalScale(Vec3(2));
     carve->completeHeel = complete;
     Node* smoke = Node::Create("Smoke", scene3);
     smoke->SetLocalPosition(Vec3(0, 0.08f, -0.02f));
@@ -281,7 +289,7 @@ game::CarveWoddPanel* BuildCarvePanel(Node* parent) {
     });
 
     for (const char* word : {"NICE CUT!", "AMAZING!", "SO SMOOTH!"})
-        panel->completeTips.emplace_back(panel::Tip("Tip", root, Vec2(0.5f, 0.6f), Vec2(0), word));
+        panel->completeTips.emplace_back(panel::Tip("Tip", root, Vec2(0.5f, 0.42f), Vec2(0), word));
 
     Node* next = panel::Pill("Next", root, Vec2(0.5f, 0.3f), Vec2(460, 150), Vec2(0), kNextColor,
                              "NEXT", [ref] {

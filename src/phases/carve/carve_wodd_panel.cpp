@@ -6,6 +6,7 @@
 #include "phases/carve/chisel_btn.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "ui/tip_pop.h"
 
@@ -107,8 +108,10 @@ void CarveWoddPanel::ShowStrictStatus(bool on) {
     SetActive(strictOn, on);
 }
 
-void CarveWoddPanel::HideReboundBtn() {
-    SetActive(reboundBtn, false);
+void CarveWoddPanel::LockReboundBtn() {
+    if (!reboundBtn) return;
+    if (auto* button = reboundBtn->GetComponent<platform::ui::Button>())
+        button->interactable = false;
 }
 
 }  // namespace game

@@ -26,7 +26,8 @@ public:
     platform::Ref<platform::Node> nextBtn;
     std::vector<platform::Ref<platform::Node>> completeTips;
     // The mode buttons' looks: `autoOn` shows while auto mode is on; `strictOn` once the
-    // strict mode runs; `reboundBtn` is the rebound button itself.
+    // strict mode runs; `reboundBtn` is the rebound button itself (its Button is locked
+    // once the strict mode is on or the wood has turned over).
     platform::Ref<platform::Node> autoOn;
     platform::Ref<platform::Node> reboundBtn;
     platform::Ref<platform::Node> strictOn;
@@ -51,8 +52,8 @@ public:
     // Mode looks, set by the carving step as its modes change.
     void ShowAutoStatus(bool on);
     void ShowStrictStatus(bool on);
-    // The strict mode is offered on the first outline only.
-    void HideReboundBtn();
+    // The strict mode is offered on the first outline only: the button greys out.
+    void LockReboundBtn();
 
 private:
     platform::Routine ShowProgress(platform::Ref<platform::ui::Image> img, float progress);

@@ -291,7 +291,7 @@ void CarveWood::TestCliper() {
     if (carveUI) {
         carveUI->ShowAutoStatus(false);
         carveUI->ShowStrictStatus(true);
-        carveUI->HideReboundBtn();
+        carveUI->LockReboundBtn();
     }
 }
 
@@ -378,7 +378,7 @@ platform::Routine CarveWood::FlipWood_() {
     currentIndex = 0;
     currentPath = upPath;
     isAutoMove = isAuto;
-    if (carveUI) carveUI->HideReboundBtn();
+    if (carveUI) carveUI->LockReboundBtn();
 }
 
 platform::Routine CarveWood::ShowRayAnimation() {
