@@ -1,5 +1,6 @@
 #include "content/shop/shop_scene.h"
 
+#include "content/art/palette.h"
 #include "content/play/play_parts.h"
 #include "flow/g.h"
 #include "platform/camera/camera.h"
@@ -7,6 +8,7 @@
 #include "platform/core/node.h"
 #include "platform/render/light.h"
 #include "platform/render/primitives.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -28,7 +30,9 @@ void BuildShop() {
     camNode->AddComponent<platform::Camera>()->backgroundColor = Color::Hex(0xfdf1e6);
     camNode->SetPosition(Vec3(0, 1.2f, -3));
     camNode->SetEulerAngles(Vec3(10, 0, 0));
-    Node::Create("Directional Light")->AddComponent<platform::Light>();
+    palette::ApplyLook(platform::GetRenderSettings());
+    palette::AddKeyLight();
+    palette::AddFillLight();
     Node* shelf = Node::Create("Shelf");
     Shape("Board", shelf, platform::primitives::CreateCube(Vec3(2.4f, 0.06f, 0.5f)),
           Color::Hex(0xc8a27a), Vec3(0, 0.9f, 0));
