@@ -4,13 +4,15 @@
 #include <cmath>
 #include <memory>
 
+#include "content/art/palette.h"
 #include "content/hud/hud_art.h"
 #include "content/models/heel_profiles.h"
 #include "content/play/play_parts.h"
-#include "content/play/shape_kit.h"
 #include "lathe/chisel_shape.h"
 #include "lathe/touch_drag_chisel.h"
 #include "lathe/turning_chisel.h"
+#include "platform/model/extrude.h"
+#include "platform/model/loft.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/mesh_filter.h"
@@ -31,13 +33,14 @@ using step_art::ChiselKind;
 
 namespace {
 
-const Color kMetal = Color::Hex(0xB9C7EE);
-const Color kMetalDark = Color::Hex(0x8E9BC7);
+const Color kMetal = palette::kMetalLight;
+const Color kMetalDark = palette::kMetalDark;
 const Color kLatheBody = Color::Hex(0xB9C6EE);
 const Color kLatheDark = Color::Hex(0x8D9BCB);
 const Color kPlinth = Color::Hex(0xE9C7B0);
-const Color kWoodLight = Color::Hex(0xF0C28E);
-const Color kWoodDark = Color::Hex(0xC98D55);
+const Color kWoodLight = palette::kWoodLight;
+const Color kWoodDark = palette::kWoodDark;
+const Color kWoodPale = platform::Lerp(palette::kWoodLight, Color::Hex(0xFFF3E2), 0.35f);
 
 platform::TexturePtr WoodGrainTexture() {
     constexpr int n = 256;
@@ -76,7 +79,7 @@ Node* Part(const char* name, Node* parent, platform::MeshPtr mesh, Color c, Vec3
 
 platform::MaterialPtr WoodMaterial() {
     static const platform::TexturePtr grain = WoodGrainTexture();  // built once, never changed
-    auto m = platform::Material::Create("Atelier/Lit", Color::Hex(0xFFF1E0));
+    auto m = platform::Material::Create("Atelier/Lit", Color::White());
     m->name = "Wood";
     m->SetMainTexture(grain);
     m->SetFloat("_Specular", 0.15f);
@@ -132,24 +135,26 @@ Node* BuildTurntable(Node* parent) {
 }
 
 Node* BuildFinishedHeel(Node* parent, int model) {
+    namespace mk = platform::model;
     const models::HeelProfile& p = models::HeelProfileOf(model);
     const float k = kFinishedHeelScale;
-    // Elliptic sections from the tip (bottom) up to the seat: front along -z (towards
-    // the camera), back along +z.
-    std::vector<std::vector<Vec3>> rings;
-    std::vector<Vec3> axis;
-    constexpr int kSections = 24;
+    // Up from the tip to the seat; each section an ellipse as wide as the heel across (x)
+    // and from its front (-z) to its back (+z).
+    std::vector<mk::SectionKey> sections;
+    constexpr int kSections = 12;
     for (int i = 0; i <= kSections; ++i) {
-        const float s = 1 - static_cast<float>(i) / kSections;  // tip first
-        const float back = p.BackAt(s) * k, front = p.FrontAt(s) * k, side = p.SideAt(s) * k;
-        const Vec3 c(0, (1 - s) * p.length * k, 0.5f * (back - front));
-        rings.push_back(
-            kit::EllipseRing(c, Vec3(0, 0, 1), 0.5f * (back + front), Vec3(1, 0, 0), side, 32));
-        axis.push_back(c);
+        const float t = static_cast<float>(i) / kSections;
+        const float s = 1 - t;  // tip first
+        const float back = p.BackAt(s) * k, front = p.FrontAt(s) * k;
+        mk::Outline o = mk::Outline::Ellipse(Vec2(p.SideAt(s) * k, 0.5f * (back + front)), 32);
+        o.Translate(Vec2(0, 0.5f * (back - front)));
+        sections.push_back({t, o});
     }
+    const mk::Spline path({Vec3(0), Vec3(0, p.length * k, 0)});
+    const mk::Shape body = mk::Loft(path, sections, {.rings = 40, .up = Vec3(0, 0, 1)});
     Node* heel = Node::Create("FinishedHeel", parent);
-    Node* body = Shape("Body", heel, kit::Loft(rings, axis), Color::White(), Vec3(0));
-    body->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(WoodMaterial());
+    Node* bodyNode = Shape("Body", heel, mk::ToMesh(body), Color::White(), Vec3(0));
+    bodyNode->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(WoodMaterial());
     // The top lift: a darker cap on the tip.
     const float tip = std::max(p.BackAt(1), p.FrontAt(1)) * k;
     Part("TopLift", heel, primitives::CreateCylinder(tip * 1.02f, tip * 1.02f, 0.006f, 24),
@@ -221,7 +226,10 @@ platform::Template ChiselTemplate(ChiselKind kind, Color handle) {
     t.build = [kind, handle](Node* parent) {
         const std::vector<Vec2> blade = BladeOutline(kind);
         Node* root = Node::Create("Chisel", parent);
-        Part("Blade", root, kit::ConvexPrism(blade, -0.09f, 0.09f), kMetal, Vec3(0))
+        Part("Blade", root,
+             platform::model::ToMesh(platform::model::Extrude(
+                 {blade}, {.depth = 0.18f, .bevel = 0.04f, .bevelSegments = 2})),
+             kMetal, Vec3(0))
             ->GetComponent<platform::MeshRenderer>()
             ->SharedMaterial()
             ->SetFloat("_Specular", 0.6f);
@@ -259,8 +267,8 @@ platform::Template ChiselTemplate(ChiselKind kind, Color handle) {
         chips->angularVelocity = {-400, 400};
         chips->coneAngle = 55;
         chips->gravityModifier = 1.1f;
-        chips->startColorMin = Color::Hex(0xD9965A);
-        chips->startColorMax = Color::Hex(0xF7D2A0);
+        chips->startColorMin = Color::Hex(0xFFE2B8);  // fresh shavings, paler than the bark
+        chips->startColorMax = Color::Hex(0xFFF6E6);
         chips->sprite = platform::ParticleSprite::Square;
         chips->sizeOverLifetime.keys = {{0, 1}, {0.8f, 0.9f}, {1, 0}};
         auto* chisel = root->AddComponent<game::TurningChisel>();
@@ -274,15 +282,20 @@ platform::Template ChiselTemplate(ChiselKind kind, Color handle) {
 Node* BuildPolishedHeel(Node* parent, int model) {
     const models::HeelProfile& p = models::HeelProfileOf(model);
     const HeelOnStage h = HeelStageOf(model);
-    std::vector<float> xs, bottom, top;
+    // Along the back from the seat to the tip, then the front back to the seat.
+    platform::model::Outline outline;
     constexpr int kSteps = 40;
     for (int i = 0; i <= kSteps; ++i) {
         const float s = static_cast<float>(i) / kSteps;
-        xs.push_back(h.X(s));
-        bottom.push_back(-p.BackAt(s) * h.scale);
-        top.push_back(p.FrontAt(s) * h.scale);
+        outline.points.emplace_back(h.X(s), -p.BackAt(s) * h.scale);
     }
-    Node* heel = Shape("PolishedHeel", parent, kit::BandPrism(xs, bottom, top, -0.42f, 0.42f),
+    for (int i = kSteps; i >= 0; --i) {
+        const float s = static_cast<float>(i) / kSteps;
+        outline.points.emplace_back(h.X(s), p.FrontAt(s) * h.scale);
+    }
+    Node* heel = Shape("PolishedHeel", parent,
+                       platform::model::ToMesh(platform::model::Extrude(
+                           outline, {.depth = 0.84f, .bevel = 0.12f, .bevelSegments = 3})),
                        Color::White(), Vec3(0));
     auto m = WoodMaterial();
     m->SetColor(Color::Hex(0xFFF8EE));

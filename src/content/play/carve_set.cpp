@@ -3,6 +3,7 @@
 // finished heel on its stand (set-up 3); and the carve panel.
 #include <memory>
 
+#include "content/art/palette.h"
 #include "content/hud/hud_art.h"
 #include "content/play/carve_heel_sets.h"
 #include "content/play/carve_models.h"
@@ -141,7 +142,7 @@ game::CarveWood* BuildCarveSet(Node* parent) {
     // From the front and a little below: the shop's key light already comes from above.
     key->SetEulerAngles(Vec3(-28, 22, 0));
     auto* light = key->AddComponent<platform::Light>();
-    light->color = Color::Hex(0xFFF4E8);
+    light->color = palette::kKeyLight;
     light->intensity = 0.32f;
     light->cullingMask = 1u << kLatheLayer;
     const Vec3 nozzle = BuildStageDecor(scene2);

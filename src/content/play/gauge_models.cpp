@@ -4,9 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include "content/art/palette.h"
 #include "content/hud/hud_art.h"
 #include "content/play/play_parts.h"
-#include "content/play/shape_kit.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/physics3d/box_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
@@ -25,9 +26,9 @@ namespace art = content::hud_art;
 
 namespace {
 
-const Color kSkin = Color::Hex(0xF4C7A1);
-const Color kSkinShade = Color::Hex(0xE9AF8A);
-const Color kNail = Color::Hex(0xFFB3B8);
+const Color kSkin = palette::kSkin1;
+const Color kSkinShade = palette::kSkin2;
+const Color kNail = palette::kBlush;
 const Color kTape = Color::Hex(0xFFD95A);
 const Color kCase = Color::Hex(0xFF7A9C);
 
@@ -105,62 +106,93 @@ Node* BuildFootModel(Node* parent) {
     return foot;
 }
 
+namespace {
+
+// The tape in its own space: a strip along -x from the hook, flat on the floor, its ticks
+// in the texture's u (5 cm a repeat). Two sheets, so the rolled-up coil shows from
+// inside too.
+platform::MeshPtr TapeStrip(float length, float width) {
+    auto m = std::make_shared<platform::Mesh>();
+    m->name = "Tape";
+    constexpr int kSteps = 420;  // fine enough to roll smoothly
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        const float y = sheet == 0 ? 0.0003f : -0.0003f;
+        const uint32_t base = static_cast<uint32_t>(m->vertices.size());
+        for (int i = 0; i <= kSteps; ++i) {
+            const float x = -length * static_cast<float>(i) / kSteps;
+            for (int side = 0; side < 2; ++side) {
+                m->vertices.emplace_back(x, y, (side - 0.5f) * width);
+                m->uv.emplace_back(-x / 0.05f, static_cast<float>(side));
+            }
+        }
+        for (uint32_t i = 0; i < static_cast<uint32_t>(kSteps); ++i) {
+            const uint32_t a = base + i * 2, b = a + 1, c = a + 2, d = a + 3;
+            // The top sheet faces up, the bottom one down: cross(b - a, c - a) is +y.
+            if (sheet == 0)
+                m->indices.insert(m->indices.end(), {a, b, c, b, d, c});
+            else
+                m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
+        }
+    }
+    m->uv2 = m->uv;
+    m->RecalculateNormals();
+    return m;
+}
+
+// Keeps the case on the coil: the bend's gizmo is where the tape leaves the roll.
+class TapeCase : public platform::Component {
+public:
+    platform::Ref<platform::deform::BendDeformer> bend;
+    platform::Ref<Node> tapeCase;
+    float centreHeight = 0;  // above the tape, in the tape's own space
+    void LateUpdate() override {
+        if (!bend || !tapeCase) return;
+        const Vec3 g = bend->GizmoPosition();
+        tapeCase->SetPosition(bend->GetNode()->TransformPoint(Vec3(g.x, centreHeight, 0)));
+    }
+};
+
+}  // namespace
+
 TapeRuler BuildTapeRuler(Node* parent) {
     Node* ruler = Node::Create("Ruler", parent);
     Shape("Hook", ruler, primitives::CreateCube(Vec3(0.005f, 0.01f, 0.026f)), art::kPlum,
-          Vec3(-0.002f, -0.011f, 0));
-    auto tapeMesh = std::make_shared<platform::Mesh>();
-    tapeMesh->name = "Tape";
-    tapeMesh->dynamic = true;
+          Vec3(-0.002f, -0.012f, 0));
+    // The tape lies along the ruler's +x: its own -x turned round, at a scale where a
+    // gizmo step of 1 unrolls kTapePerGizmo metres.
     Node* tape = Node::Create("Tape", ruler);
-    tape->AddComponent<platform::MeshFilter>(tapeMesh);
+    tape->SetLocalPosition(Vec3(0, -0.0125f, 0));  // just on the mat
+    tape->SetLocalEulerAngles(Vec3(0, 180, 0));
+    tape->SetLocalScale(Vec3(kTapePerGizmo));
+    constexpr float kLength = 1.0f, kRoll = 0.013f;  // tape units
+    tape->AddComponent<platform::MeshFilter>(TapeStrip(kLength, 0.019f));
     auto tapeMaterial = platform::Material::Create("Atelier/Lit", Color::White());
     tapeMaterial->SetMainTexture(TapeTexture());
     tape->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(tapeMaterial);
+    // Rolled from the gizmo on: the whole length turns about a roll of radius kRoll,
+    // stepping inwards a tape's thickness a turn.
+    auto* bend = tape->AddComponent<platform::deform::BendDeformer>(
+        platform::deform::Bend{.angle = kLength / kRoll * 57.29578f,
+                               .axis = platform::deform::Axis::X,
+                               .toward = platform::deform::Axis::Y,
+                               .limited = true,
+                               .from = -kLength,
+                               .to = 0,
+                               .coil = 0.0011f});
 
     Node* tapeCase = Node::Create("Case", ruler);
-    Shape("Body", tapeCase, primitives::CreateCylinder(0.021f, 0.021f, 0.022f, 32), kCase,
-          Vec3(0.019f, 0, 0));
-    Shape("Label", tapeCase, primitives::CreateCylinder(0.013f, 0.013f, 0.024f, 32), art::kCream,
-          Vec3(0.019f, 0, 0));
-    Shape("Slot", tapeCase, primitives::CreateCube(Vec3(0.01f, 0.016f, 0.02f)), art::kPlum,
-          Vec3(-0.002f, -0.003f, 0));
-    Shape("Button", tapeCase, primitives::CreateCube(Vec3(0.012f, 0.006f, 0.01f)), art::kCoral,
-          Vec3(0.024f, 0.013f, 0));
-    tapeCase->SetLocalPosition(Vec3(0, -0.006f, 0));
-
-    platform::Ref<Node> caseRef(tapeCase);
-    auto bend = [tapeMesh, caseRef](float gizmoX) {
-        const float length = std::max(0.f, -gizmoX) * kTapePerGizmo;
-        platform::Mesh& m = *tapeMesh;
-        m.Clear();
-        m.dynamic = true;
-        if (caseRef) caseRef->SetLocalPosition(Vec3(length, -0.006f, 0));
-        if (length <= 1e-4f) return;
-        // Flat on the floor, then lifting in an arc into the case's slot; slightly dished.
-        const int steps = 24;
-        const float lift = std::min(0.03f, length * 0.5f);
-        for (int i = 0; i <= steps; ++i) {
-            const float x = length * static_cast<float>(i) / steps;
-            const float k = std::clamp((x - (length - lift)) / lift, 0.f, 1.f);
-            const float y = -0.0125f + 0.006f * k * k;  // on the mat, then up into the slot
-            for (int side = 0; side < 3; ++side) {
-                const float z = (side - 1) * 0.011f;
-                m.vertices.emplace_back(x, y - (side == 1 ? 0.0008f : 0.f), z);
-                m.uv.emplace_back(x / 0.05f, side * 0.5f);
-            }
-        }
-        for (uint32_t i = 0; i < static_cast<uint32_t>(steps); ++i)
-            for (uint32_t s = 0; s < 2; ++s) {
-                const uint32_t a = i * 3 + s, b = a + 1, c = a + 3, d = a + 4;
-                // Facing up: cross(b - a, c - a) points +y.
-                m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
-            }
-        m.uv2 = m.uv;
-        m.RecalculateNormals();
-        m.MarkChanged();
-    };
-    bend(0);
+    Node* body = Shape("Body", tapeCase, primitives::CreateCylinder(0.021f, 0.021f, 0.024f, 32),
+                       kCase, Vec3(0));
+    body->SetLocalEulerAngles(Vec3(90, 0, 0));
+    Node* label = Shape("Label", tapeCase, primitives::CreateCylinder(0.013f, 0.013f, 0.026f, 32),
+                        art::kCream, Vec3(0));
+    label->SetLocalEulerAngles(Vec3(90, 0, 0));
+    Shape("Button", tapeCase, primitives::CreateCube(Vec3(0.01f, 0.007f, 0.012f)), art::kCoral,
+          Vec3(0.004f, 0.021f, 0));
+    auto* keeper = ruler->AddComponent<TapeCase>();
+    keeper->bend = bend;
+    keeper->tapeCase = tapeCase;
+    keeper->centreHeight = 0.021f / kTapePerGizmo;  // the case stands on the floor
     return {ruler, bend};
 }
 

@@ -2,9 +2,11 @@
 // The 3D pieces of the foot-measuring set that the art will replace. Each builds under
 // `parent` in the gauge stage's frame (world-aligned, metres, y up, the gauge camera
 // looking down from -z): the foot lies sole down with its heel towards +z.
-#include <functional>
-
 #include "platform/core/node.h"
+
+namespace platform::deform {
+class BendDeformer;
+}
 
 namespace content::play {
 
@@ -17,12 +19,12 @@ constexpr float kFootHeelZ = 0.062f;
 constexpr float kFootToeZ = -0.176f;
 
 // The tape ruler. Its node is the pivot: the tape's hook, laid on the floor at y = 0.02.
-// The tape runs along local +x; `bend(gizmoX)` lays it out for a bend gizmo at gizmoX
-// (0 at rest, down to -1): |gizmoX| * kTapePerGizmo metres of tape with the case at its
-// end, lifting into the case's slot.
+// The tape runs along local +x and is rolled up in its case by `bend`, a bend deformer on
+// the tape whose gizmo x (0: all rolled up, down to -1) unrolls |gizmo x| * kTapePerGizmo
+// metres; the case rides on the roll.
 struct TapeRuler {
     platform::Node* node = nullptr;
-    std::function<void(float gizmoX)> bend;
+    platform::deform::BendDeformer* bend = nullptr;
 };
 TapeRuler BuildTapeRuler(platform::Node* parent);
 // Tape per unit of gizmo travel: a measured 38 (gizmo -0.2235) spans the foot.

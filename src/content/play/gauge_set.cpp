@@ -12,6 +12,7 @@
 #include "phases/gauge/gauge_foot.h"
 #include "phases/gauge/gauge_foot_panel.h"
 #include "platform/core/node.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/physics3d/box_collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -11,6 +11,7 @@
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/input/input.h"
 #include "platform/physics3d/physics3d.h"
 #include "platform/tween/tween.h"
@@ -145,8 +146,11 @@ void GaugeFoot::MoveRuler() {
 }
 
 void GaugeFoot::SetGizmoX(float x) {
-    gizmoX = x;
-    if (rulerBend) rulerBend(x);
+    platform::deform::BendDeformer* bend = rulerBend.Get();
+    if (!bend) return;
+    platform::Vec3 gizmo = bend->GizmoPosition();
+    gizmo.x = x;
+    bend->SetGizmoPosition(gizmo);
 }
 
 platform::Routine GaugeFoot::NarrowHide(float delay, float duration) {

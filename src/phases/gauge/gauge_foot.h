@@ -5,12 +5,14 @@
 // gauge panel judges the length. Releasing while the panel's verdict is good completes
 // the step (GameScene::GaugeFootNext); releasing too early shrinks the ruler away so the
 // player can try again.
-#include <functional>
-
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/node.h"
 #include "platform/core/routine.h"
+
+namespace platform::deform {
+class BendDeformer;
+}
 
 namespace game {
 
@@ -21,9 +23,9 @@ public:
     // --- set in the scene ---
     platform::Ref<platform::Node> footModle;  // shown and slid to the origin at the start
     platform::Ref<platform::Node> ruler;      // its pivot is where it is laid down
-    // The ruler's bend deformer: only its gizmo x is driven, 0 at rest, bendMaxValue at a
-    // full drag. Unset: the ruler's look does not follow the drag.
-    std::function<void(float gizmoX)> rulerBend;
+    // Rolls the ruler's tape into its case: only its gizmo x is driven, 0 at rest (all
+    // rolled up), bendMaxValue at a full drag.
+    platform::Ref<platform::deform::BendDeformer> rulerBend;
 
     static constexpr float bendMaxValue = -1;    // gizmo x at a full drag
     static constexpr float rulerMaxValue = 170;  // length at a full drag (factor 1)
@@ -36,7 +38,6 @@ public:
     bool isMoveRuler = false;
     platform::Vec3 startPos{0, 0, 0};  // pointer, screen pixels, when the ruler was laid down
     bool isRulerInArea = false;
-    float gizmoX = 0;  // last value given to the bend deformer
 
     void Start() override;
     void Update() override;

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "flow/game_manager.h"
 #include "phases/gauge/gauge_foot_panel.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/input/input.h"
 #include "platform/physics3d/box_collider.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/primitives.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
@@ -34,7 +35,8 @@ protected:
     GaugeFootPanel* panel = nullptr;
     platform::ui::Text* label = nullptr;
     Node* ruler = nullptr;
-    std::vector<float> gizmo;
+    platform::deform::BendDeformer* bend = nullptr;
+    float GizmoX() const { return bend->GizmoPosition().x; }
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -54,7 +56,11 @@ protected:
         gauge = set->AddComponent<GaugeFoot>();
         ruler = Node::Create("Ruler", set);
         gauge->ruler = ruler;
-        gauge->rulerBend = [this](float x) { gizmo.push_back(x); };
+        Node* tape = Node::Create("Tape", ruler);
+        tape->AddComponent<platform::MeshFilter>(platform::primitives::CreateQuad(1, 0.1f));
+        bend = tape->AddComponent<platform::deform::BendDeformer>(
+            platform::deform::Bend{.angle = 720, .gizmo = Vec3(-0.3f, 0, 0)});
+        gauge->rulerBend = bend;
 
         Node* p = Node::Create("GaugePanel");
         panel = p->AddComponent<GaugeFootPanel>();
@@ -113,6 +119,7 @@ TEST_F(GaugeFootTest, VerticalDragSetsTheLength) {
     Begin();
     EXPECT_FALSE(ruler->ActiveSelf());
     Press(Below(0));
+    EXPECT_EQ(GizmoX(), 0.f);  // laid down rolled up
     ASSERT_TRUE(ruler->ActiveSelf());
     EXPECT_TRUE(gauge->isRulerInArea);
     struct Case {
@@ -130,7 +137,7 @@ TEST_F(GaugeFootTest, VerticalDragSetsTheLength) {
         Drag(Below(c.heights));
         EXPECT_EQ(label->text, c.text) << c.heights;
         EXPECT_EQ(label->color == GaugeFootPanel::kGood, c.green) << c.heights;
-        EXPECT_NEAR(gizmo.back(), c.gizmoX, 1e-4f) << c.heights;
+        EXPECT_NEAR(GizmoX(), c.gizmoX, 1e-4f) << c.heights;
     }
     // Past 43 the bar may fill, but the measurement is not good.
     Drag(Below(0.52f));
@@ -218,7 +225,7 @@ TEST_F(GaugeFootTest, TouchDuringTheShrinkRestoresTheRuler) {
     Press(Below(0));
     Drag(Below(0.3f));
     Release(Below(0.3f));
-    EXPECT_EQ(gizmo.back(), 0.f);
+    EXPECT_EQ(GizmoX(), 0.f);
     Run(0.3f);  // the wait is over, the shrink under way
     const float mid = ruler->LocalScale().x;
     EXPECT_GT(mid, 0.f);
