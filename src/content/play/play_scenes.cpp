@@ -123,6 +123,7 @@ void BuildPlay() {
     PlayHud hud = BuildPlayHud();
     Node* panelParent = hud.panels ? hud.panels : hud.canvas;
     auto* gaugePanel = BuildGaugePanel(panelParent);
+    AimGaugeGuide(gaugePanel, gauge);
     auto* carvePanel = BuildCarvePanel(panelParent);
     auto* paintPanel = BuildPaintPanel(panelParent);
     auto* imbuePanel = BuildDiamondPanel(panelParent);
