@@ -155,6 +155,30 @@ void BM_PaintShoe1024(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintShoe1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The whole painting set as the play scene builds it (three shoes, brush, pots), without
+// the textures: those build when the colour step shows the set.
+void BM_BuildPaintSet(benchmark::State& state) {
+    platform::ResetProcessForTests();
+    for (auto _ : state) {
+        platform::BuildScope scope;
+        benchmark::DoNotOptimize(content::play::BuildPaintSet(nullptr, {}));
+    }
+}
+BENCHMARK(BM_BuildPaintSet)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The game's texture of one shoe (512 x 512), built when the colour step starts.
+void BM_BuildTexture512(benchmark::State& state) {
+    platform::ResetProcessForTests();
+    game::PaintShoe* paint = nullptr;
+    {
+        platform::BuildScope scope;
+        paint = content::play::BuildPaintSet(nullptr, {});
+    }
+    auto* surface = paint->shoeList[0]->draw->GetNode()->GetComponent<paint::PaintableTexture>();
+    for (auto _ : state) benchmark::DoNotOptimize(surface->Build());
+}
+BENCHMARK(BM_BuildTexture512)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 void BM_Build1024(benchmark::State& state) {
     for (auto _ : state) {
         Scene s = Build();

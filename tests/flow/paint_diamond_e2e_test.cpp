@@ -1,9 +1,8 @@
 // The painting and diamond steps played in the real play scene through injected touches
 // only: taps on the colour buttons, brush drags until the shoe is painted enough, the
 // next button; taps that set diamonds, a tap on a gem kind, the mode button and a
-// tweezers drag onto a hole; then the end scene with the painted material. (The earlier
-// steps report through the order flow, as their panels do; they have a touch test of
-// their own.)
+// tweezers drag onto a hole; then the end scene with the painted material. The earlier
+// steps are played by touch too (support/step_player.h).
 #include <gtest/gtest.h>
 
 #include "content/content.h"
@@ -19,10 +18,10 @@
 #include "phases/paint/paint_shoe.h"
 #include "phases/paint/paint_shoe_panel.h"
 #include "phases/paint/panit_color_btn.h"
-#include "phases/paint/sticker_bend.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/input/input.h"
 #include "platform/paint/color_counter.h"
 #include "platform/paint/paintable_texture.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 #include "support/step_driver.h"
+#include "support/step_player.h"
 #include "ui/play_ui.h"
 
 namespace {
@@ -91,15 +91,11 @@ TEST_F(PaintDiamondE2ETest, PaintTheShoeAndSetItsDiamondsByTouch) {
     platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
     ASSERT_TRUE(StepUntil([] { return GameManager::instance && GameManager::instance->HasStarted(); }, 10));
     ASSERT_EQ(Scene().currentDataId, 1);
-    Node* start = Hud().tipText->GetNode();
-    ASSERT_TRUE(StepUntil([&] { return Active(start); }, 300));
-    Tap(start->FindChild("StartArea"));
-    ASSERT_TRUE(StepUntil([] { return GameScene::instance->currentPhase == Phase::Gauge; }, 200));
-    Step(40);
-    Scene().GaugeFootNext();
-    ASSERT_TRUE(StepUntil([] { return GameScene::instance->currentPhase == Phase::Carve; }, 200));
-    Step(40);
-    Scene().CarveWoodNext();
+    testsupport::StepPlayer earlier;
+    ASSERT_TRUE(StepUntil([&] {
+        earlier.Frame();
+        return earlier.Done();
+    }, 6000));
 
     // --- painting ---
     game::PaintShoe& paint = *Scene().paintControl;
@@ -109,7 +105,7 @@ TEST_F(PaintDiamondE2ETest, PaintTheShoeAndSetItsDiamondsByTouch) {
     game::HighHeelData& model = *paint.shoeList[0];
     EXPECT_EQ(model.heel->LocalPosition(), Vec3(0));
     EXPECT_TRUE(model.sticker->GetNode()->ActiveSelf());
-    EXPECT_EQ(model.sticker->angle, 0);
+    EXPECT_EQ(model.sticker->Angle(), 0);
     EXPECT_TRUE(panel.colorBtns[1]->isChoosed);
     EXPECT_FALSE(Active(panel.nextStepBtn.Get()));
     auto* counter = model.draw->GetNode()->GetComponent<platform::paint::ColorCounter>();

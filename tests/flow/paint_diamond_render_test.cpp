@@ -26,16 +26,18 @@
 #include "platform/window/app_runner.h"
 #include "support/engine_fixture.h"
 #include "support/step_driver.h"
+#include "support/step_player.h"
 #include "ui/play_ui.h"
 
 namespace {
 
 using game::Phase;
 
-// The player's part up to the painting (the earlier steps report through the order flow
-// as their panels would), then real drags and taps: strokes in a few colours for the
-// half-painted shot, or her colour until the next button for the diamond shot.
+// The player's part, all by touch: measuring and carving (support/step_player.h), then
+// strokes in a few colours for the half-painted shot, or her colour until the next
+// button for the diamond shot, then taps that set diamonds.
 struct Player {
+    testsupport::StepPlayer earlier;
     bool strokes = false;  // the half-painted shot: three colours, then stop
     struct Stroke {
         int button;  // colour button to tap first (-1: keep the colour)
@@ -70,11 +72,11 @@ struct Player {
         game::PlayUI* hud = gm ? gm->playUI.Get() : nullptr;
         if (!hud || !scene) return;
         auto active = [](const auto& ref) { return ref && ref->GetNode()->ActiveInHierarchy(); };
-        if (frame == 170) gm->GameStart();
-        if (scene->currentPhase == Phase::Gauge && active(hud->gaugeUI) && frame % 30 == 0)
-            scene->GaugeFootNext();
-        if (scene->currentPhase == Phase::Carve && active(hud->carveUI) && frame % 30 == 0)
-            scene->CarveWoodNext();
+        (void)frame;
+        if (!earlier.Done()) {
+            earlier.Frame();
+            return;
+        }
         if (scene->currentPhase == Phase::Colour && active(hud->paintUI)) Paint(*scene, *hud->paintUI);
         if (scene->currentPhase == Phase::Imbue && active(hud->imbueUI) && scene->imbueControl->isStart) {
             if (!pickedGem) {

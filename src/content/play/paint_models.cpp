@@ -73,7 +73,7 @@ const Design& DesignOf(int model) {
          {{0, 0}, {0.36f, 0}, {0.46f, 72}, {0.85f, 72}, {1, 64}},
          0},
         // 2: strappy sandal, open toe: a band over the toes, the sole's rim, a heel counter.
-        {{-0.107f, 0.083f, 0.075f, 0.004f, 0.035f, 0.05f, true, 6, Vec3(0, 0, 1), 1},
+        {{-0.107f, 0.083f, 0.075f, 0.004f, 0.035f, 0.05f, true, 6, Vec3(0.59f, 0, 0.81f), 1},
          {{0, 0.012f}, {0.1f, 0.026f}, {0.28f, 0.036f}, {0.5f, 0.031f}, {0.75f, 0.027f},
           {0.92f, 0.025f}, {0.98f, 0.016f}, {1, 0.001f}},
          {{0, 0.012f}, {0.12f, 0.022f}, {0.3f, 0.03f}, {0.6f, 0.044f}, {1, 0.05f}},
@@ -454,7 +454,7 @@ MeshPtr StandInStickerMask() {
 MeshPtr StandInHoleMark() {
     return Cached(502, [] {
         // A thin coin facing -x, held just off the heel so its rim clears the curve.
-        MeshPtr coin = primitives::CreateCylinder(0.0044f, 0.0044f, 0.0005f, 24, true);
+        MeshPtr coin = primitives::CreateCylinder(0.0037f, 0.0037f, 0.0005f, 24, true);
         for (auto& v : coin->vertices) v = Vec3(-v.y - 0.0012f, v.x, v.z);
         for (auto& n : coin->normals) n = Vec3(-n.y, n.x, n.z);
         coin->MarkChanged();
@@ -568,12 +568,18 @@ MeshPtr FitCarvedHeel(const platform::Node* carved, float height) {
     const bool flip = bottomR > topR;
     const Vec3 mid((lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2);
     const float s = height / span;
+    // A quarter turn about y (+z to +x) after the stand-up; both keep the faces' winding.
+    auto turn = [](Vec3 v) { return Vec3(v.z, v.y, -v.x); };
     for (size_t i = 0; i < m->vertices.size(); ++i) {
         Vec3 v = m->vertices[i] - mid;
         v.y = flip ? hi.y - m->vertices[i].y : m->vertices[i].y - lo.y;
-        if (flip) v.z = -v.z;  // a half turn about x keeps the faces' winding
-        m->vertices[i] = v * s;
-        if (i < m->normals.size() && flip) m->normals[i] = Vec3(m->normals[i].x, -m->normals[i].y, -m->normals[i].z);
+        if (flip) v.z = -v.z;  // a half turn about x
+        m->vertices[i] = turn(v * s);
+        if (i < m->normals.size()) {
+            Vec3 n = m->normals[i];
+            if (flip) n = Vec3(n.x, -n.y, -n.z);
+            m->normals[i] = turn(n);
+        }
     }
     m->MarkChanged();
     return m;

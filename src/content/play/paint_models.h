@@ -50,9 +50,9 @@ platform::MeshPtr StandInTrim(int model);
 platform::TexturePtr UpperCountingMask(int model);
 
 // The stencil sticker (model 1): a star in its local x-z plane, facing +y, centred on
-// the origin, subdivided so it bends smoothly; and the star it leaves unpainted. The
-// art's model must provide a node "Sticker" (bendable from its -z edge) and a node
-// "StickerMask" with the same outline, lying on the upper.
+// the origin, subdivided so the bend deformer curls it smoothly; and the star it leaves
+// unpainted. The art's model must provide a node "Sticker" (bent from its -z edge along
+// z towards +y) and a node "StickerMask" with the same outline, lying on the upper.
 platform::MeshPtr StandInSticker();
 platform::MeshPtr StandInStickerMask();
 // An empty-hole mark: a small dish facing -x (a hole's outward axis).
@@ -69,7 +69,8 @@ platform::MeshPtr StandInGem();
 platform::MeshPtr StandInDropMarker();
 
 // The heel as the carving step hands it over: the mesh of the first mesh node at or
-// under `carved`, stood up along +y (wide end up), scaled to `height` and put with its
+// under `carved` (the heel frame: up along +y, its back towards +z), stood wide end up,
+// turned so its back faces the shoe's back (+x), scaled to `height` and put with its
 // bottom at y = 0 and its axis at x = z = 0. Null when `carved` has no mesh.
 platform::MeshPtr FitCarvedHeel(const platform::Node* carved, float height);
 // A stiletto heel of that height (bottom at y = 0), for a set built without the carving

@@ -11,9 +11,9 @@
 #include "phases/paint/high_heel_data.h"
 #include "phases/paint/paint_shoe.h"
 #include "phases/paint/panit_brush.h"
-#include "phases/paint/sticker_bend.h"
 #include "platform/anim/animator.h"
 #include "platform/core/node.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/paint/color_counter.h"
 #include "platform/paint/line_hit_emitter.h"
 #include "platform/paint/paintable_texture.h"
@@ -84,7 +84,7 @@ Node* BuildHeelHoles(Node* shoe, int model, const platform::Mesh& heel, Material
     // Yaw that turns the hole's -x axis onto `out`.
     const float yaw = std::atan2(out.z, -out.x) * platform::kRad2Deg;
     // Up the part of the heel the diamond camera looks at.
-    const float bottom[3] = {0.022f, 0.028f, 0.036f};
+    const float bottom[3] = {0.022f, 0.028f, 0.03f};
     const float top = shape.seatHeight - 0.014f;
     for (int i = 0; i < shape.holes; ++i) {
         const float low = bottom[model - 1];
@@ -98,7 +98,7 @@ Node* BuildHeelHoles(Node* shoe, int model, const platform::Mesh& heel, Material
         hole->SetLocalPosition(out * (r + 0.0003f) + across * sway + Vec3(0, y, 0));
         hole->SetLocalEulerAngles(Vec3(0, yaw, 0));
         // Gems fit the heel where it is thin.
-        float size = std::clamp(r * 1.1f, 0.0055f, 0.0095f);
+        float size = std::clamp(r * 1.1f, 0.0055f, 0.0078f);
         hole->SetLocalScale(Vec3(size / 0.009f));
         hole->AddComponent<platform::SphereCollider>()->radius = 0.0055f;
         MeshNode("Empty", hole, models::StandInHoleMark(), markMaterial);
@@ -121,9 +121,10 @@ void BuildSticker(Node* shoe, game::HighHeelData* data, int model) {
                           Vec3(0, 0.0004f, 0));
     Node* sticker = MeshNode("Sticker", pivot, models::StandInSticker(),
                              Lit(Color::Hex(0xF2F8FF), 0.9f, 0.9f), Vec3(0, 0.05f, 0.01f));
-    auto* bend = sticker->AddComponent<game::StickerBend>();
-    bend->gizmo = -0.0135f;  // it curls from its lower edge
-    bend->angle = 120;      // the settle starts curled
+    // It curls up off the shoe (+y) from its lower edge; the settle starts curled.
+    namespace deform = platform::deform;
+    auto* bend = sticker->AddComponent<deform::BendDeformer>(deform::Bend{
+        .angle = 120, .gizmo = Vec3(0, 0, -0.0135f), .axis = deform::Axis::Z, .toward = deform::Axis::Y});
     data->sticker = bend;
     data->sticketMask = mask;
 }

@@ -6,10 +6,11 @@
 namespace platform {
 class Renderer;
 }
+namespace platform::deform {
+class BendDeformer;
+}
 
 namespace game {
-
-class StickerBend;
 
 class HighHeelData : public platform::Component {
 public:
@@ -18,7 +19,7 @@ public:
     // Holder of the heel's diamond holes: its first child holds one child per hole.
     platform::Ref<platform::Node> heelHole;
     // The stencil sticker, or none on models without one.
-    platform::Ref<StickerBend> sticker;
+    platform::Ref<platform::deform::BendDeformer> sticker;
     // The pattern shown where the sticker was once it is peeled.
     platform::Ref<platform::Node> sticketMask;
     // The painted surface; its shared material after painting is the shoe's painted look.

@@ -7,10 +7,10 @@
 #include "phases/paint/color_palette.h"
 #include "phases/paint/high_heel_data.h"
 #include "phases/paint/paint_shoe_panel.h"
-#include "phases/paint/sticker_bend.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/paint/line_hit_emitter.h"
 #include "platform/paint/reference_color.h"
 #include "platform/paint/sphere_brush.h"
@@ -145,17 +145,17 @@ platform::Routine PaintShoe::ShowAnimation() {
     if (isPostSticker && sticker) {
         platform::Node* n = sticker->GetNode();
         n->SetActive(true);
-        const float startAngle = sticker->angle;
+        const float startAngle = sticker->Angle();
         const Vec3 startPos = n->LocalPosition();
         float timer = 0;
         while (timer < 0.5f && sticker) {
             timer += platform::GetTime().deltaTime;
             sticker->GetNode()->SetLocalPosition(
                 glm::mix(startPos, Vec3(0), std::min(2 * timer / 0.5f, 1.f)));
-            sticker->angle = startAngle + (0 - startAngle) * std::min(timer / 0.5f, 1.f);
+            sticker->SetAngle(startAngle + (0 - startAngle) * std::min(timer / 0.5f, 1.f));
             co_await platform::EndOfFrame();
         }
-        if (sticker) sticker->angle = 0;
+        if (sticker) sticker->SetAngle(0);
     }
 
     // 4. The camera closes in; 5. the tools appear when it has turned.
@@ -249,7 +249,7 @@ platform::Routine PaintShoe::StickerAnimation() {
         timer += platform::GetTime().deltaTime;
         sticker->GetNode()->SetLocalPosition(
             glm::mix(Vec3(0), Vec3(0, 0.06f, 0), std::min(timer / 0.5f, 1.f)));
-        sticker->angle = 80 * std::min(2 * timer / 0.5f, 1.f);
+        sticker->SetAngle(80 * std::min(2 * timer / 0.5f, 1.f));
         co_await platform::EndOfFrame();
     }
     if (sticker) sticker->GetNode()->SetActive(false);

@@ -17,6 +17,9 @@ namespace platform {
 class Camera;
 class Renderer;
 }  // namespace platform
+namespace platform::deform {
+class BendDeformer;
+}
 namespace platform::paint {
 class LineHitEmitter;
 class ReferenceColor;
@@ -27,7 +30,6 @@ namespace game {
 
 class HighHeelData;
 class PaintShoePanel;
-class StickerBend;
 
 class PaintShoe : public platform::Component {
 public:
@@ -42,7 +44,7 @@ public:
 
     // --- the current model's parts ---
     platform::Ref<platform::Node> heel, shoe, heelHole, sticketMask;
-    platform::Ref<StickerBend> sticker;
+    platform::Ref<platform::deform::BendDeformer> sticker;
     platform::Ref<platform::Renderer> draw;
     bool isPostSticker = false;
 

@@ -7,6 +7,7 @@
 
 #include "paint_step_fixture.h"
 #include "platform/core/log.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/physics3d/box_collider.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(PaintShoeTest, OpeningWithAndWithoutSticker) {
         EXPECT_NEAR(std::abs(glm::dot(paint->shoe->Rotation(), EulerToQuat(spinStart))), 1, 1e-4f);
         if (c.model == 1) {
             EXPECT_TRUE(paint->sticker->GetNode()->ActiveSelf());
-            EXPECT_EQ(paint->sticker->angle, 0);
+            EXPECT_EQ(paint->sticker->Angle(), 0);
             EXPECT_EQ(paint->sticker->GetNode()->LocalPosition(), Vec3(0));
             EXPECT_FALSE(paint->sticketMask->ActiveSelf());
         }
@@ -161,8 +162,13 @@ TEST_F(PaintShoeTest, StopPanitKeepsThePaintedMaterialAndPeelsTheSticker) {
     EXPECT_EQ(paint->GetPanitMaterial()->GetTexture("_PaintTex"), Surface(1)->GetTexture());
     EXPECT_TRUE(paint->sticketMask->ActiveSelf());
     Step(16);  // fully bent after a quarter second
-    EXPECT_FLOAT_EQ(paint->sticker->angle, 80);
+    EXPECT_FLOAT_EQ(paint->sticker->Angle(), 80);
     EXPECT_TRUE(paint->sticker->GetNode()->ActiveSelf());
+    // The deformer curls the sticker's far edge up off the shoe.
+    ASSERT_TRUE(paint->sticker->BentMesh());
+    float highest = -1;
+    for (const Vec3& v : paint->sticker->BentMesh()->vertices) highest = std::max(highest, v.y);
+    EXPECT_GT(highest, 0.008f);
     Step(16);
     EXPECT_FALSE(paint->sticker->GetNode()->ActiveSelf());
     EXPECT_EQ(paint->GetShoe(), paint->shoeList[0]->GetNode());
@@ -175,24 +181,6 @@ TEST_F(PaintShoeTest, StopPanitKeepsThePaintedMaterialAndPeelsTheSticker) {
     paint->StopPanit();
     EXPECT_FALSE(paint->sticker);
     EXPECT_TRUE(paint->GetPanitMaterial());
-}
-
-TEST_F(PaintShoeTest, StickerBendCurlsTheMeshAndFlattensBack) {
-    StartStep(1);
-    game::StickerBend* bend = paint->shoeList[0]->sticker.Get();
-    Node* n = bend->GetNode();
-    n->SetActive(true);
-    auto* filter = n->GetComponent<MeshFilter>();
-    const std::vector<Vec3> rest = filter->sharedMesh->vertices;
-    bend->angle = 90;
-    bend->Apply();
-    float highest = -1;
-    for (const Vec3& v : filter->sharedMesh->vertices) highest = std::max(highest, v.y);
-    EXPECT_GT(highest, 0.008f);  // the far edge stands up
-    bend->angle = 0;
-    bend->Apply();
-    for (size_t i = 0; i < rest.size(); ++i)
-        EXPECT_NEAR(glm::length(filter->sharedMesh->vertices[i] - rest[i]), 0, 1e-6f) << i;
 }
 
 }  // namespace

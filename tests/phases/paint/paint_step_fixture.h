@@ -16,10 +16,10 @@
 #include "phases/paint/paint_shoe.h"
 #include "phases/paint/paint_shoe_panel.h"
 #include "phases/paint/panit_color_btn.h"
-#include "phases/paint/sticker_bend.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
+#include "platform/deform/bend_deformer.h"
 #include "platform/paint/color_counter.h"
 #include "platform/paint/line_hit_emitter.h"
 #include "platform/paint/paintable_texture.h"
@@ -37,6 +37,7 @@ namespace painttest {
 
 using namespace platform;
 namespace paint = platform::paint;
+namespace deform = platform::deform;
 
 inline const std::vector<Color>& Palette() {
     static const std::vector<Color> p = {Color(1, 0, 0, 1), Color(0, 0, 1, 1), Color(0, 1, 0, 1),
@@ -195,9 +196,8 @@ private:
         if (model == 1) {
             Node* sticker = Node::Create("Sticker", shoe);
             sticker->AddComponent<MeshFilter>(primitives::CreateCube(Vec3(0.02f, 0.001f, 0.02f)));
-            auto* bend = sticker->AddComponent<game::StickerBend>();
-            bend->angle = 90;
-            bend->gizmo = -0.01f;
+            auto* bend = sticker->AddComponent<deform::BendDeformer>(deform::Bend{
+                .angle = 90, .gizmo = Vec3(0, 0, -0.01f), .axis = deform::Axis::Z, .toward = deform::Axis::Y});
             sticker->SetLocalPosition(Vec3(0, 0.05f, 0));
             data->sticker = bend;
             data->sticketMask = Node::Create("StickerMask", shoe);
