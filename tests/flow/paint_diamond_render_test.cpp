@@ -127,9 +127,15 @@ class PaintDiamondRenderTest : public testsupport::EngineTest {};
 
 // The frame at which `when` first holds, played headless with the same finger: the
 // windowed run repeats it exactly (fixed frame time, one seeded generator).
+// Pictures for the docs are phone sized; a plain test run draws a quarter of the pixels.
+platform::Vec2 ShotSize() {
+    return std::getenv("ATELIER_SHOT_DIR") ? platform::Vec2(720, 1280) : platform::Vec2(360, 640);
+}
+
 template <class When>
 int FrameWhen(int level, bool strokes, When when) {
     platform::ResetProcessForTests();
+    platform::Engine::Get().SetScreenSize(ShotSize());  // the finger moves in pixels
     platform::Prefs::SetInt("Level", level);
     content::RegisterAll();
     platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
@@ -175,6 +181,8 @@ TEST_F(PaintDiamondRenderTest, HalfPaintedShoeAndDiamondsBeingSet) {
         auto player = std::make_shared<Player>();
         player->strokes = s.strokes;
         platform::WindowOptions o;
+        o.width = int(ShotSize().x);
+        o.height = int(ShotSize().y);
         o.screenshotPath = path;
         o.screenshotFrame = s.frame;
         o.offscreen = true;
