@@ -157,9 +157,9 @@ std::shared_ptr<platform::anim::AnimatorController> BlowController() {
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Blow", clip).next = "Idle";
     c->AddState("Idle", nullptr);
-    c->anyState.push_back(Transition{"Blow", {{"Blow", ConditionMode::If}}});
+    c->AddAnyStateTransition("Blow").When("Blow").Fade(0);  // a pulse restarts at once
     c->AddParameter("Blow", ParameterType::Trigger);
-    c->entryState = "Blow";
+    c->BaseLayer().entryState = "Blow";
     return c;
 }
 

@@ -1,151 +1,90 @@
 #pragma once
-// A small state-machine animator. A controller (shared, built by content) holds named
-// states, each playing a clip, the parameters (trigger, bool, int, float) and the
-// transitions with their conditions; the Animator component on a node runs one.
-//  - The entry state (the controller's first state unless set) starts whenever the
-//    component becomes enabled.
-//  - Each late update: transitions are tested (any-state ones first), time advances by the
-//    scaled frame time, and the current clip is applied to the node (or to its setters).
+// The Animator component: runs a controller (animator_controller.h) on its node and the
+// nodes below it (a character's bones, a panel's children).
+//  - When it becomes enabled, every layer starts its entry state (the first state unless
+//    named) at time 0 and triggers are cleared; other parameters keep their values.
+//  - Once a frame, in the engine's animation step (after updates, routines and tweens,
+//    before LateUpdate), each layer tests its transitions (any-state ones first, the
+//    first that holds is taken and consumes its triggers), advances by the scaled frame
+//    time and poses the nodes. A parameter set in LateUpdate takes effect next frame.
 //  - A trigger stays set until a transition consumes it or ResetTrigger clears it.
-//  - A non-looping state whose clip ended moves on to its `next` state if one is named,
+//  - A cross-fade blends the new state in while the old one keeps playing. A part of a
+//    node that only one of the two keys fades from or to the pose it holds, and a fade
+//    interrupted by another transition fades on from the pose on screen, so a pose never
+//    jumps.
+//  - A non-looping state whose clip ended cuts to its `next` state if one is named,
 //    otherwise it holds the clip's last pose.
-// Setting an unknown parameter, or one of another type, logs a line and changes nothing.
-#include <functional>
-#include <map>
+//  - Disabled, it writes nothing: the pose stays where it is (a rag doll's bodies then
+//    move the bones) and time stands still.
+// Node names are resolved once, when the animator first runs with a controller; call
+// Rebind after adding or renaming nodes below it. A name no node carries is logged once.
+// Setting an unknown parameter, or one of another type, playing an unknown state or
+// naming an unknown layer logs a line and changes nothing.
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "platform/anim/animation_curve.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/core/component.h"
 
 namespace platform::anim {
 
-// What a track drives. Scale drives all three scale axes with one curve.
-enum class Property {
-    PositionX,
-    PositionY,
-    PositionZ,  // local position
-    ScaleX,
-    ScaleY,
-    ScaleZ,
-    Scale,  // local scale
-    EulerX,
-    EulerY,
-    EulerZ,  // local Euler angles, degrees
-    Setter,  // the track's setter (alpha of a canvas group, ...)
-};
-
-struct Track {
-    Property property = Property::Scale;
-    AnimationCurve curve;
-    // For Property::Setter: called with the node and the curve's value.
-    std::function<void(Node&, float)> setter;
-    // Path of the child node the track drives ("" = the animator's own node).
-    std::string path;
-};
-
-struct AnimationClip {
-    std::string name;
-    std::vector<Track> tracks;
-    bool loop = false;
-    // The last key time over all tracks.
-    float Length() const;
-};
-
-enum class ParameterType { Trigger, Bool, Int, Float };
-
-enum class ConditionMode {
-    If,        // trigger set / bool true
-    IfNot,     // bool false
-    Greater,   // int or float > threshold
-    Less,      // int or float < threshold
-    Equals,    // int == threshold
-    NotEqual,  // int != threshold
-};
-
-struct Condition {
-    std::string parameter;
-    ConditionMode mode = ConditionMode::If;
-    float threshold = 0;
-};
-
-struct Transition {
-    std::string to;
-    std::vector<Condition> conditions;  // all must hold
-    // With an exit time the transition waits until the state's normalised time reaches it.
-    bool hasExitTime = false;
-    float exitTime = 1;
-    // Any-state transitions only: may restart the current state (a trigger re-fires a pulse).
-    bool canTransitionToSelf = true;
-};
-
-struct AnimatorState {
-    std::string name;
-    std::shared_ptr<const AnimationClip> clip;  // null: an empty state that applies nothing
-    float speed = 1;
-    std::vector<Transition> transitions;
-    std::string next;  // after a non-looping clip ends ("" = hold the last pose)
-};
-
-struct AnimatorController {
-    std::vector<AnimatorState> states;
-    std::vector<Transition> anyState;  // tested from every state, before the state's own
-    std::string entryState;            // "" = the first state
-    struct Parameter {
-        std::string name;
-        ParameterType type = ParameterType::Trigger;
-        float defaultValue = 0;  // bool: nonzero is true; int: truncated
-    };
-    std::vector<Parameter> parameters;
-
-    AnimatorState& AddState(std::string name, std::shared_ptr<const AnimationClip> clip);
-    void AddParameter(std::string name, ParameterType type, float defaultValue = 0);
-    const AnimatorState* FindState(const std::string& name) const;
-};
+namespace detail {
+struct AnimatorRuntime;
+}
 
 class Animator : public Component {
 public:
+    Animator();
+    ~Animator() override;
+
     std::shared_ptr<const AnimatorController> controller;
 
     void OnEnable() override;
-    void LateUpdate() override;
+    void OnDisable() override;
 
-    void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
-    void SetBool(const std::string& name, bool value);
-    void SetInteger(const std::string& name, int value);
-    void SetFloat(const std::string& name, float value);
-    bool GetBool(const std::string& name) const;
-    int GetInteger(const std::string& name) const;
-    float GetFloat(const std::string& name) const;
-    bool IsTriggerSet(const std::string& name) const;
+    // --- parameters ---
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    void SetInteger(std::string_view name, int value);
+    void SetFloat(std::string_view name, float value);
+    bool GetBool(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    bool IsTriggerSet(std::string_view name) const;
 
-    // Jumps to a state at time 0 ("" or unknown: logged, nothing changes).
-    void Play(const std::string& stateName);
-    const std::string& CurrentStateName() const;
-    float StateTime() const { return stateTime; }
-    // Time in the state over the clip's length (0 for an empty clip).
-    float NormalizedTime() const;
+    // --- states (layer: index into the controller's layers, 0 = "Base Layer") ---
+    // Jumps to a state now, without a fade, at a share of its length (0 = its start). Its
+    // name and length read at once; the pose follows in the next animation step. Before
+    // the animator is enabled this is undone by the entry state.
+    void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0);
+    // Fades to a state over seconds, as a transition would.
+    void CrossFade(std::string_view stateName, float seconds, int layer = 0);
+    // The state playing, or fading in; "" without a controller.
+    const std::string& CurrentStateName(int layer = 0) const;
+    float StateTime(int layer = 0) const;  // seconds in the current state
+    // Time in the state over its length (0 for an empty state); past 1 once it has ended
+    // or looped.
+    float NormalizedTime(int layer = 0) const;
+    // Seconds the current state takes to play once at its speed (0 for an empty state).
+    float CurrentStateLength(int layer = 0) const;
+    bool IsInTransition(int layer = 0) const;
+    // Index of the layer named so, or -1 (logged).
+    int LayerIndex(std::string_view layerName) const;
+    void SetLayerWeight(int layer, float weight);
+    float LayerWeight(int layer) const;
+
+    // Resolves node names again at the next animation step.
+    void Rebind();
+    // One animation step: what the engine runs every frame while enabled (tools and
+    // previews may call it to pose a figure at once).
+    void Advance(float deltaTime);
 
 private:
-    struct Value {
-        ParameterType type;
-        float value = 0;
-    };
-    Value* FindParam(const std::string& name, ParameterType type, const char* op);
-    const Value* FindParam(const std::string& name) const;
-    void EnsureParams();
-    bool Holds(const Transition& t) const;
-    void Consume(const Transition& t);
-    bool TryTransitions();
-    void Enter(int stateIndex);
-    void Apply(float time);
-
-    std::map<std::string, Value> params;
-    const AnimatorController* paramsFor = nullptr;
-    int state = -1;
-    float stateTime = 0;
+    detail::AnimatorRuntime& Rt() const;
+    std::unique_ptr<detail::AnimatorRuntime> rt;
 };
 
 }  // namespace platform::anim

@@ -430,6 +430,7 @@ void Engine::Step() {
 
     phase = 6;
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->TweenStep();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->AnimateStep();
 
     phase = 7;
     for (size_t i = 0; i < components.size(); ++i) {

@@ -4,7 +4,7 @@
 // rendering). Engine::Step runs one frame:
 //   1 input poll            2 physics + contact hooks   3 first-frame hooks (Start)
 //   4 Update                5 routines (next frame / seconds), due delayed calls
-//   6 tweens                7 LateUpdate                8 render (skipped headless)
+//   6 tweens, then animators 7 LateUpdate               8 render (skipped headless)
 //   9 end-of-frame routines 10 destruction of nodes destroyed during the frame
 // then a requested scene load replaces the active scene.
 #include <chrono>
@@ -34,6 +34,9 @@ public:
     virtual ~EngineSystem() = default;
     virtual void PhysicsStep(float dt) {}      // step 2
     virtual void TweenStep() {}                // step 6
+    // Step 6, after every system's TweenStep: animators pose their nodes after the updates,
+    // routines and tweens that set their parameters, and before LateUpdate reads the pose.
+    virtual void AnimateStep() {}
     virtual void Render() {}                   // step 8
     virtual void OnNodeDestroyed(Node& node) {}  // step 10, before the node is freed
     virtual void OnSceneUnloaded() {}
