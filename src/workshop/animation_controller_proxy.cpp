@@ -15,11 +15,10 @@ void AnimationControllerProxy::Play(const std::string& stateName, float& duratio
     duration = 0;
     platform::anim::Animator* a = animator.Get();
     if (!a || !a->controller) return;
-    a->Play(stateName);
-    // The animator has one layer, its base layer: the current state's clip length.
-    const platform::anim::AnimatorState* state = a->controller->FindState(a->CurrentStateName());
-    if (!state || !state->clip || state->speed <= 0) return;
-    duration = state->clip->Length() / state->speed;
+    const int layer = a->LayerIndex(kBaseLayer);
+    if (layer < 0) return;
+    a->Play(stateName, layer);
+    duration = a->CurrentStateLength(layer);
 }
 
 void AnimationControllerProxy::SetEnabled(bool enable) {

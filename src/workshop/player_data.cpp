@@ -33,7 +33,13 @@ std::string TimeStamp() {
     return buf;
 }
 
-// Keeps an unreadable progress file for a later look instead of overwriting it.
+void CreateEmpty(const std::string& path) {
+    std::ofstream create(path, std::ios::binary);
+    if (!create) platform::Log("PlayerData: cannot create " + path);
+}
+
+// Keeps an unreadable progress file for a later look instead of overwriting it, and starts
+// an empty one in its place.
 void MoveAside(const std::string& path, const std::string& why) {
     std::error_code ec;
     const std::string base = path + ".corrupt-" + TimeStamp();
@@ -47,6 +53,7 @@ void MoveAside(const std::string& path, const std::string& why) {
     }
     platform::Log("PlayerData: " + path + " " + why + "; kept as " + aside +
                   ", playing from level 1");
+    CreateEmpty(path);
 }
 
 bool ReadInt32(const nlohmann::json& j, const char* key, int32_t& out) {
@@ -86,8 +93,7 @@ void PlayerData::Load() {
     const std::string& path = FilePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) {
-        std::ofstream create(path, std::ios::binary);
-        if (!create) platform::Log("PlayerData: cannot create " + path);
+        CreateEmpty(path);
         return;
     }
     std::ifstream in(path, std::ios::binary);

@@ -108,6 +108,21 @@ void main() {
 #endif
 )glsl";
 
+const char* const kOverlaySource = R"glsl(
+#ifdef VERTEX
+void main() {
+    gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+    fragColor = _Color;
+}
+#endif
+)glsl";
+
 void Register() {
     // The registry is process-wide and a process reset empties it, so remember per process.
     static bool registered = false;
@@ -132,6 +147,16 @@ void Register() {
     woodShader->defaults["_Gloss"] = platform::Vec4(0.25f);
     woodShader->textureDefaults["_PaintTex"] = platform::Color::Clear();
     platform::Shader::Register(woodShader);
+
+    platform::ShaderPass overlay;
+    overlay.source = kOverlaySource;
+    overlay.blend = platform::BlendMode::Alpha;
+    overlay.zTest = false;
+    overlay.zWrite = false;
+    overlay.cull = platform::CullMode::Off;
+    auto overlayShader = platform::Shader::Create(kOverlayName, overlay);
+    overlayShader->defaults["_Color"] = platform::Vec4(1);
+    platform::Shader::Register(overlayShader);
 }
 
 }  // namespace game::workshop_shaders

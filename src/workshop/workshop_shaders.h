@@ -8,6 +8,8 @@
 //    _BrushUVRect = x, y, width, height) is laid over it by its alpha.
 //  - "Workshop/PaintedWood": lit wood (_Color * _MainTex) with _PaintTex over it by the
 //    paint's alpha.
+//  - "Workshop/Overlay": a flat clear tint (_Color) drawn over whatever is in front, for
+//    the pattern's silhouette.
 // Sources carry no version line (the device adds the header of its backend) and keep to
 // what GLSL 330 core and GLSL ES 3.00 share.
 
@@ -15,11 +17,13 @@ namespace game::workshop_shaders {
 
 inline constexpr const char* kUVBrushName = "Workshop/UVBrush";
 inline constexpr const char* kPaintedWoodName = "Workshop/PaintedWood";
+inline constexpr const char* kOverlayName = "Workshop/Overlay";
 
 extern const char* const kUVBrushSource;
 extern const char* const kPaintedWoodSource;
+extern const char* const kOverlaySource;
 
-// Adds both shaders to the registry (again after a process reset); cheap to call twice.
+// Adds the shaders to the registry (again after a process reset); cheap to call twice.
 void Register();
 
 }  // namespace game::workshop_shaders
