@@ -87,9 +87,6 @@ void PaintingController::SetTexture(platform::RenderTexturePtr texture) {
     if (texture == mainTexture) return;
     if (mainTexture && mainTexture->IsCreated()) mainTexture->Release();
     mainTexture = std::move(texture);
-    // The drawing target keeps what the paint holds, so texels that no stroke covers (off
-    // the mesh's texture layout) never bring back the replaced paint.
-    if (targetTexture1) platform::Graphics::CopyTexture(*mainTexture, *targetTexture1);
     ShowOnMaterial();
 }
 
