@@ -357,11 +357,12 @@ platform::ui::SpritePtr Lathe() {
 platform::ui::SpritePtr SpindleBadge() {
     return Cached<platform::ui::SpritePtr>("spindle badge", [] {
         Canvas c(160, 160);
-        c.Draw([](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.47f); }, Color::Hex(0xFFE3CF));
+        c.Draw([](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.47f); }, Color::Hex(0xFFD6E0));
+        c.Draw([](Vec2 p) { return Spindle(p) - 0.012f; }, Color::Hex(0xA8683A));
         c.Draw([](Vec2 p) { return Spindle(p); }, [](Vec2 p) {
             float ring = 0.5f + 0.5f * std::sin(p.y * 60.f);
-            Color wood = Lerp(Color::Hex(0xF1BE86), Color::Hex(0xD39A62), ring * 0.5f);
-            return p.x < 0.47f ? Lerp(wood, Color::White(), 0.18f) : wood;
+            Color wood = Lerp(Color::Hex(0xE8B27A), Color::Hex(0xC98D55), ring * 0.6f);
+            return p.x < 0.47f ? Lerp(wood, Color::White(), 0.22f) : wood;
         });
         c.Draw([](Vec2 p) { return Box(p, {0.5f, 0.1f}, {0.3f, 0.035f}, 0.03f); }, Color::Hex(0x7FA2CC));
         return c.ToSprite("SpindleBadge");
