@@ -57,12 +57,16 @@ out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_UV0;
 out vec4 v_Color;
+out vec4 v_ShadowCoord;
 void main() {
-    vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
+    vec3 position, normal;
+    ObjectVertex(position, normal);
+    vec4 world = _ObjectToWorld * vec4(position, 1.0);
     v_WorldPos = world.xyz;
-    v_Normal = transpose(mat3(_WorldToObject)) * a_Normal;
+    v_Normal = transpose(mat3(_WorldToObject)) * normal;
     v_UV0 = a_UV0;
     v_Color = a_Color;
+    v_ShadowCoord = ShadowCoord(world.xyz, v_Normal);
     gl_Position = _MatrixVP * world;
 }
 #endif
@@ -71,6 +75,7 @@ in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV0;
 in vec4 v_Color;
+in vec4 v_ShadowCoord;
 out vec4 fragColor;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
@@ -94,16 +99,23 @@ void main() {
     // Painted wood is lacquered: a tighter, brighter highlight where the paint is.
     float shininess = mix(12.0, 64.0, paint.a);
     float strength = _Gloss * mix(0.5, 1.0, paint.a);
+    float visibility = _LightCount > 0 ? ShadowVisibility(v_ShadowCoord) : 1.0;
     for (int i = 0; i < 4; ++i) {
         if (i >= _LightCount) break;
         vec3 toLight = -_LightDir[i].xyz;
+        vec3 lightColor = _LightColor[i].rgb;
+        float lit = 1.0;
+        if (i == 0) {
+            lightColor *= ShadowTint(visibility);
+            lit = visibility;
+        }
         float wrapped = clamp((dot(n, toLight) + 0.5) / 1.5, 0.0, 1.0);
-        light += _LightColor[i].rgb * smoothstep(0.0, 1.0, wrapped);
+        light += lightColor * smoothstep(0.0, 1.0, wrapped);
         vec3 h = normalize(toLight + toEye);
-        highlight += _LightColor[i].rgb * pow(max(dot(n, h), 0.0), shininess) * strength;
+        highlight += lightColor * (pow(max(dot(n, h), 0.0), shininess) * strength * lit);
     }
-    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * _RimColor.a;
-    fragColor = vec4(albedo * light + highlight + rim * _RimColor.rgb, 1.0);
+    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 4.0) * _RimColor.a;
+    fragColor = vec4(ToneMap(albedo * light + highlight + rim * _RimColor.rgb), 1.0);
 }
 #endif
 )glsl";

@@ -7,7 +7,8 @@
 //    and faces the camera, _BrushColor * _BrushTex (sampled at the point's place inside
 //    _BrushUVRect = x, y, width, height) is laid over it by its alpha.
 //  - "Workshop/PaintedWood": lit wood (_Color * _MainTex) with _PaintTex over it by the
-//    paint's alpha.
+//    paint's alpha, in the key light's soft shadow, tone mapped like the built-in lit
+//    surfaces (it uses the library the device puts before every pass).
 //  - "Workshop/Overlay": a flat clear tint (_Color) drawn over whatever is in front, for
 //    the pattern's silhouette.
 // Sources carry no version line (the device adds the header of its backend) and keep to

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art/palette.h"
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -15,6 +16,9 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_system.h"
+#include "platform/render/skeleton.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/skinning.h"
 
 namespace content {
 namespace {
@@ -76,34 +80,77 @@ MeshPtr Backdrop(Color top, Color bottom) {
     return m;
 }
 
-// A soft round shadow texture for the blobs under the models.
-TexturePtr BlobTexture() {
-    constexpr int n = 64;
-    auto t = std::make_shared<Texture>(n, n, Color::Clear());
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            float u = (x + 0.5f) / n * 2 - 1, v = (y + 0.5f) / n * 2 - 1;
-            float a = std::clamp(1 - std::sqrt(u * u + v * v), 0.f, 1.f);
-            t->SetPixel(x, y, Color(1, 1, 1, a * a));
-        }
+// Sways a chain of bones to and fro, each a little later than its parent.
+class Sway : public Component {
+public:
+    std::vector<Node*> joints;
+    float degrees = 16;
+    void Update() override {
+        float t = static_cast<float>(GetTime().time);
+        for (size_t i = 0; i < joints.size(); ++i)
+            joints[i]->SetLocalEulerAngles(
+                Vec3(0, 0, degrees * std::sin(t * 1.8f - 0.7f * float(i))));
     }
-    return t;
+};
+
+// A brilliant-cut gem: pavilion to a point, girdle, crown and table, faceted.
+MeshPtr GemMesh(float size) {
+    auto m = primitives::CreateRevolved({{0.0f, 0.0f},
+                                         {0.5f * size, 0.46f * size},
+                                         {0.5f * size, 0.52f * size},
+                                         {0.3f * size, 0.7f * size}},
+                                        10);
+    primitives::MakeFlatShaded(*m);
+    m->name = "Gem";
+    return m;
 }
 
-void AddBlobShadow(Vec3 at, float size, const MaterialPtr& material) {
-    Node* n = Node::Create("Shadow");
-    n->AddComponent<MeshFilter>(primitives::CreatePlane(size, size));
-    n->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-    n->SetPosition(at);
+// A soft tube on a three-bone chain: every ring blends between the two nearest bones.
+Node* AddSkinnedTail(Vec3 at, Color color) {
+    constexpr int kBones = 3;
+    constexpr float kLength = 1.5f, kRadius = 0.2f;
+    std::vector<Vec2> profile;
+    for (int i = 0; i <= 18; ++i) {
+        float h = kLength * float(i) / 18;
+        float r = kRadius * (1 - 0.45f * float(i) / 18);
+        profile.emplace_back(r, h);
+    }
+    auto mesh = primitives::CreateRevolved(profile, 20);
+    mesh->name = "Skinned Tail";
+    for (size_t v = 0; v < mesh->vertices.size(); ++v) {
+        float x = std::clamp(mesh->vertices[v].y / kLength * kBones - 0.5f, 0.f, kBones - 1.f);
+        int b = std::min(static_cast<int>(x), kBones - 2);
+        float f = x - float(b);
+        BoneInfluence in[2] = {{b, 1 - f}, {b + 1, f}};
+        SetBoneWeights(*mesh, v, in);
+    }
+
+    Node* root = Node::Create("Tail");
+    root->SetPosition(at);
+    Node* parent = root;
+    std::vector<Node*> joints;
+    for (int i = 0; i < kBones; ++i) {
+        Node* bone = Node::Create("Bone" + std::to_string(i), parent);
+        bone->SetLocalPosition(Vec3(0, i == 0 ? 0.f : kLength / kBones, 0));
+        joints.push_back(bone);
+        parent = bone;
+    }
+    Node* skin = Node::Create("Tail Skin", root);
+    auto* skeleton = joints[0]->AddComponent<Skeleton>();
+    skeleton->BuildFrom(joints[0]);
+    auto* r = skin->AddComponent<SkinnedMeshRenderer>();
+    r->sharedMesh = mesh;
+    r->SetSkeleton(*skeleton);  // bind poses from the chain at rest
+    auto m = Material::Create("Atelier/Lit", color);
+    m->name = "Tail";
+    r->SetSharedMaterial(m);
+    root->AddComponent<Sway>()->joints = joints;
+    return root;
 }
 
 void BuildRenderLab() {
     auto& settings = GetRenderSettings();
-    settings.ambientSky = Color::Hex(0xeef0ff);
-    settings.ambientGround = Color::Hex(0xffd8cc);
-    settings.ambientIntensity = 0.62f;
-    settings.rimColor = Color::Hex(0xfff4fa);
-    settings.rimStrength = 0.2f;
+    palette::ApplyLook(settings);
     settings.fog = true;
     settings.fogStart = 14;
     settings.fogEnd = 24;
@@ -128,39 +175,28 @@ void BuildRenderLab() {
     back->SetPosition(Vec3(0, 2.4f, 12));
     back->SetLocalScale(Vec3(70, 4.8f, 1));
 
-    // Lights: a warm key from the upper left, a cool fill from the right.
-    Node* key = Node::Create("Key Light");
-    key->SetEulerAngles(Vec3(52, 32, 0));
-    auto* keyLight = key->AddComponent<Light>();
-    keyLight->color = Color::Hex(0xfff0de);
-    keyLight->intensity = 0.42f;
-    Node* fill = Node::Create("Fill Light");
-    fill->SetEulerAngles(Vec3(22, -125, 0));
-    auto* fillLight = fill->AddComponent<Light>();
-    fillLight->color = Color::Hex(0xcad9ff);
-    fillLight->intensity = 0.1f;
+    // Lights: the warm key from the upper left front casts the shadows; a cool fill.
+    palette::AddKeyLight("Key Light");
+    palette::AddFillLight();
 
     // Floor and a round stage with a mint rim.
-    AddModel("Floor", primitives::CreatePlane(60, 60, 1, 1), floorColor);
-    Node* stage =
-        AddModel("Stage", primitives::CreateCylinder(2.7f, 2.7f, 0.34f, 56), Color::Hex(0xfff4ec));
+    Node* floor = AddModel("Floor", primitives::CreatePlane(60, 60, 1, 1), floorColor);
+    floor->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Rim", 0);
+    floor->GetComponent<MeshRenderer>()->castShadows = false;  // keeps the map on the stage
+    Node* stage = AddModel("Stage", primitives::CreateCylinder(2.7f, 2.7f, 0.34f, 56), palette::kStage);
+    stage->GetComponent<MeshRenderer>()->SharedMaterial()->SetFloat("_Rim", 0);
     stage->SetPosition(Vec3(0, 0.27f, 0));
     Node* rim = AddModel("Stage Rim", primitives::CreateCylinder(2.95f, 3.0f, 0.22f, 56),
-                         Color::Hex(0xa8e2cc));
+                         palette::kMintTrim);
     rim->SetPosition(Vec3(0, 0.11f, 0));
 
-    auto shadow = std::make_shared<Material>(Shader::Find("Atelier/Transparent"));
-    shadow->name = "Blob Shadow";
-    shadow->SetColor(Color::Hex(0x9a6f8a, 0.32f));
-    shadow->SetMainTexture(BlobTexture());
     const float top = 0.445f;
 
     // The objects: a lilac cube, a coral heel, a butter sphere, a mint cone.
-    Node* cube = AddModel("Cube", primitives::CreateCube(Vec3(1.1f)), Color::Hex(0xc3b1ff));
+    Node* cube = AddModel("Cube", primitives::CreateCube(Vec3(1.1f)), palette::kLilac);
     cube->SetPosition(Vec3(-1.2f, top + 0.55f, 0.5f));
     cube->SetEulerAngles(Vec3(0, 28, 0));
     cube->AddComponent<Spin>()->degreesPerSecond = 16;
-    AddBlobShadow(Vec3(-1.15f, top + 0.005f, 0.55f), 2.1f, shadow);
 
     // A stiletto heel turned from a profile: broad seat, slim waist, a dark top-lift.
     auto heelMesh = primitives::CreateRevolved({{0.1f, 0.06f},
@@ -171,24 +207,35 @@ void BuildRenderLab() {
                                                 {0.45f, 1.64f},
                                                 {0.47f, 1.72f}},
                                                28);
-    Node* heel = AddModel("Heel", heelMesh, Color::Hex(0xff8da4));
+    Node* heel = AddModel("Heel", heelMesh, palette::kLeatherPink);
     heel->SetPosition(Vec3(0.35f, top, 1.25f));
     heel->SetEulerAngles(Vec3(0, 0, 4));
     Node* cap = AddModel("Heel Tip", primitives::CreateCylinder(0.11f, 0.105f, 0.08f, 16),
                          Color::Hex(0x6f5a8e), heel);
     cap->SetLocalPosition(Vec3(0, 0.04f, 0));
-    AddBlobShadow(Vec3(0.4f, top + 0.006f, 1.25f), 1.5f, shadow);
 
     Node* sphere =
-        AddModel("Sphere", Flat(primitives::CreateSphere(0.62f, 14, 9)), Color::Hex(0xffdf85));
+        AddModel("Sphere", Flat(primitives::CreateSphere(0.62f, 14, 9)), palette::kButter);
     sphere->SetPosition(Vec3(1.25f, top + 0.72f, -0.35f));
     sphere->AddComponent<Bob>();
-    AddBlobShadow(Vec3(1.25f, top + 0.007f, -0.35f), 1.7f, shadow);
 
     Node* cone = AddModel("Cone", Flat(primitives::CreateCylinder(0.48f, 0.0f, 0.95f, 8)),
-                          Color::Hex(0x93dcc2));
+                          palette::kMint);
     cone->SetPosition(Vec3(-0.25f, top + 0.475f, -1.35f));
-    AddBlobShadow(Vec3(-0.25f, top + 0.008f, -1.35f), 1.4f, shadow);
+
+    // Three cut gems at the front edge, and a skinned tail swaying on its bones.
+    const Color gemColors[3] = {palette::kGemPink, palette::kGemClear, palette::kGemBlue};
+    for (int i = 0; i < 3; ++i) {
+        Node* gem = Node::Create("Gem", nullptr);
+        gem->AddComponent<MeshFilter>(GemMesh(0.5f));
+        auto gm = Material::Create("Atelier/Gem", gemColors[i]);
+        gm->name = "Gem";
+        gem->AddComponent<MeshRenderer>()->SetSharedMaterial(gm);
+        gem->SetPosition(Vec3(0.95f + 0.6f * i, top + 0.12f, -1.6f + 0.25f * i));
+        gem->SetEulerAngles(Vec3(-24, 12.f * i, 0));
+        gem->AddComponent<Spin>()->degreesPerSecond = 12 + 6 * i;
+    }
+    AddSkinnedTail(Vec3(-1.35f, top, -1.5f), Color::Hex(0xffb59e));
 
     // A ribbon line sweeping around the stage.
     Node* ribbon = Node::Create("Ribbon");

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "content/art/palette.h"
 #include "content/hud/hud_art.h"
 #include "content/hud/play_hud.h"
 #include "content/play/play_parts.h"
@@ -30,6 +31,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_system.h"
 #include "platform/resources/resources.h"
@@ -46,6 +48,7 @@ using platform::Vec2;
 using platform::Vec3;
 namespace ui = platform::ui;
 namespace art = content::hud_art;
+namespace palette = content::palette;
 using namespace content::play;
 
 namespace {
@@ -77,26 +80,15 @@ void BuildPlay() {
     auto* cam = camNode->AddComponent<platform::Camera>();
     cam->fieldOfView = 60;
     cam->nearClipPlane = 0.02f;  // the heel and the painting views come very close
-    cam->backgroundColor = Color::Hex(0xf6e3ea);
+    cam->backgroundColor = palette::kBackground;
     camNode->SetPosition(Vec3(0, 1.35f, -3.6f));
     camNode->SetEulerAngles(Vec3(10, 0, 0));
 
-    // Ambient plus lights near 1, or the pastel colours wash out to white.
-    auto& settings = platform::GetRenderSettings();
-    settings.ambientSky = Color::Hex(0xeef0ff);
-    settings.ambientGround = Color::Hex(0xffd8cc);
-    settings.ambientIntensity = 0.6f;
-    Node* lightNode = Node::Create("Directional Light");
-    auto* key = lightNode->AddComponent<platform::Light>();
-    key->color = Color::Hex(0xfff0de);
-    key->intensity = 0.4f;
-    lightNode->SetEulerAngles(Vec3(50, -30, 0));
+    // The shared look: ambient, rim, soft plum shadows, tone and grade (content/art).
+    palette::ApplyLook(platform::GetRenderSettings());
+    palette::AddKeyLight();
     // A soft fill on the customer; once she is seated it keeps to the "Start" layer.
-    Node* fillNode = Node::Create("Scene Light");
-    auto* light = fillNode->AddComponent<platform::Light>();
-    light->color = Color::Hex(0xcad9ff);
-    light->intensity = 0.12f;
-    fillNode->SetEulerAngles(Vec3(22, -125, 0));
+    platform::Light* light = palette::AddFillLight("Scene Light");
 
     // Shop backgrounds: the second shows behind the heel of shoe model 3.
     std::vector<platform::Ref<Node>> bgList;
@@ -108,8 +100,13 @@ void BuildPlay() {
 
     // The working set, switched off for the end show.
     Node* work = Node::Create("WorkSet");
-    Shape("Floor", work, platform::primitives::CreatePlane(12, 12), Color::Hex(0xf0b9a6),
-          Vec3(0, 0, 0));
+    Node* floor = Shape("Floor", work, platform::primitives::CreatePlane(12, 12), palette::kFloor,
+                        Vec3(0, 0, 0));
+    // A floor receives shadows but casts none (nothing is under it), which keeps the
+    // shadow map on the objects; and no rim, which is for silhouettes.
+    auto* floorRenderer = floor->GetComponent<platform::MeshRenderer>();
+    floorRenderer->castShadows = false;
+    floorRenderer->SharedMaterial()->SetFloat("_Rim", 0);
     game::StartSceneControl* startControl = BuildStartScene(work);
     Node* entrance = startControl->GetNode();
 

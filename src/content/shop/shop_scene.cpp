@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/art/palette.h"
 #include "content/hud/hud_art.h"
 #include "content/play/play_parts.h"
 #include "content/shop/shop_art.h"
@@ -116,19 +117,12 @@ Node* Camera() {
 
 void Lights() {
     auto& settings = platform::GetRenderSettings();
-    settings.ambientSky = Color::Hex(0xFFE9F0);
-    settings.ambientGround = Color::Hex(0xF4D9C6);
-    settings.ambientIntensity = 0.58f;
-    Node* key = Node::Create("Key Light");
-    key->SetEulerAngles(Vec3(35, 30, 0));
-    auto* keyLight = key->AddComponent<platform::Light>();
-    keyLight->color = Color::Hex(0xFFF4E8);
-    keyLight->intensity = 0.42f;
-    Node* fill = Node::Create("Fill Light");
-    fill->SetEulerAngles(Vec3(15, -130, 0));
-    auto* fillLight = fill->AddComponent<platform::Light>();
-    fillLight->color = Color::Hex(0xCAD9FF);
-    fillLight->intensity = 0.12f;
+    palette::ApplyLook(settings);
+    // The workshop is built large (the blank is 20 units long, the camera 58 away), so
+    // shadows reach over the whole set.
+    settings.shadowDistance = 110;
+    palette::AddKeyLight();
+    palette::AddFillLight();
 }
 
 struct Workpiece {

@@ -79,7 +79,10 @@ namespace platform::gl {
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
-    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                 \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                         \
+    X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)
 
 #define ATELIER_GL_DECLARE(type, name) extern type name;
 ATELIER_GL_FUNCTIONS(ATELIER_GL_DECLARE)

@@ -16,6 +16,8 @@
 #include "platform/core/log.h"
 #include "platform/core/process.h"
 #include "platform/render/render_system.h"
+#include "platform/render/shaders/builtin_shaders.h"
+#include "platform/render/skinning.h"
 
 namespace platform::gldev {
 namespace {
@@ -42,7 +44,9 @@ struct Scratch {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices16;
     std::vector<uint32_t> indices32;
+    std::vector<uint8_t> skin;  // 4 bone indices + 4 weight bytes a vertex
     std::map<uint32_t, TexturePtr> colorTextures;
+    std::shared_ptr<TargetObject> emptyShadow;
     std::set<std::string> reported;  // log lines said once
 };
 
@@ -96,7 +100,7 @@ struct TextureObject {
 };
 
 struct ProgramSet {
-    std::vector<std::unique_ptr<Program>> passes;
+    std::vector<std::unique_ptr<Program>> passes[2];  // plain, skinned
     uint64_t generation = 0;
 };
 
@@ -125,7 +129,8 @@ const std::set<std::string, std::less<>>& EngineUniforms() {
         "_ObjectToWorld", "_WorldToObject",       "_MatrixV",       "_MatrixP",    "_MatrixVP",
         "_MatrixMVP",     "_WorldSpaceCameraPos", "_Time",          "_LightCount", "_LightDir",
         "_LightColor",    "_AmbientSky",          "_AmbientGround", "_RimColor",   "_FogColor",
-        "_FogParams"};
+        "_FogParams",     "_ToneParams",          "_ShadowParams",  "_ShadowColor",
+        "_WorldToShadow", "_ShadowMap",           "_Bones"};
     return names;
 }
 
@@ -147,14 +152,17 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
     return s;
 }
 
-std::unique_ptr<Program> BuildProgram(const Shader& shader, int passIndex) {
+std::unique_ptr<Program> BuildProgram(const Shader& shader, int passIndex, bool skinned) {
     auto p = std::make_unique<Program>();
     p->generation = gl::Generation();
-    std::string what = "shader \"" + shader.Name() + "\" pass " + std::to_string(passIndex);
+    std::string what = "shader \"" + shader.Name() + "\" pass " + std::to_string(passIndex) +
+                       (skinned ? " (skinned)" : "");
     const std::string& body = shader.Pass(passIndex).source;
-    std::string vs =
-        std::string("#version 330 core\n#define VERTEX 1\n") + kPrelude + kVertexInputs + body;
-    std::string fs = std::string("#version 330 core\n#define FRAGMENT 1\n") + kPrelude + body;
+    const char* defines = skinned ? "#define SKINNED 1\n" : "";
+    std::string vs = std::string("#version 330 core\n#define VERTEX 1\n") + defines + kPrelude +
+                     kVertexInputs + shaders::kCommon + body;
+    std::string fs = std::string("#version 330 core\n#define FRAGMENT 1\n") + defines + kPrelude +
+                     shaders::kCommon + body;
     GLuint v = CompileStage(GL_VERTEX_SHADER, vs, what);
     GLuint f = v ? CompileStage(GL_FRAGMENT_SHADER, fs, what) : 0;
     if (!v || !f) {
@@ -194,6 +202,12 @@ std::unique_ptr<Program> BuildProgram(const Shader& shader, int passIndex) {
     p->rim = loc("_RimColor");
     p->fogColor = loc("_FogColor");
     p->fogParams = loc("_FogParams");
+    p->toneParams = loc("_ToneParams");
+    p->shadowParams = loc("_ShadowParams");
+    p->shadowColor = loc("_ShadowColor");
+    p->worldToShadow = loc("_WorldToShadow");
+    p->shadowMap = loc("_ShadowMap");
+    p->bones = loc("_Bones");
     GLint count = 0;
     gl::glGetProgramiv(p->id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -210,6 +224,31 @@ std::unique_ptr<Program> BuildProgram(const Shader& shader, int passIndex) {
     return p;
 }
 
+// The skin stream: bone indices as plain bytes (read as floats), weights as normalised
+// bytes that sum to exactly 255 so a vertex weighted to one bone follows it exactly.
+void UploadSkin(const Mesh& mesh, MeshBuffers& b) {
+    size_t n = mesh.vertices.size();
+    if (!b.skinVbo) {
+        gl::glGenBuffers(1, &b.skinVbo);
+        gl::glBindBuffer(GL_ARRAY_BUFFER, b.skinVbo);
+        auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+        gl::glEnableVertexAttribArray(5);
+        gl::glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_FALSE, 8, at(0));
+        gl::glEnableVertexAttribArray(6);
+        gl::glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, 8, at(4));
+    }
+    auto& bytes = State().skin;
+    bytes.resize(n * 8);
+    for (size_t i = 0; i < n; ++i) {
+        auto w = QuantizeBoneWeights(mesh.boneWeights[i]);
+        std::copy_n(mesh.boneIndices[i].begin(), 4, &bytes[i * 8]);
+        std::copy_n(w.begin(), 4, &bytes[i * 8 + 4]);
+    }
+    gl::glBindBuffer(GL_ARRAY_BUFFER, b.skinVbo);
+    Upload(GL_ARRAY_BUFFER, bytes.size(), bytes.data(), b.skinCapacity, mesh.dynamic);
+    b.hasSkin = true;
+}
+
 }  // namespace
 
 MeshBuffers::~MeshBuffers() {
@@ -217,6 +256,7 @@ MeshBuffers::~MeshBuffers() {
     gl::glDeleteVertexArrays(1, &vao);
     gl::glDeleteBuffers(1, &vbo);
     gl::glDeleteBuffers(1, &ibo);
+    if (skinVbo) gl::glDeleteBuffers(1, &skinVbo);
 }
 
 TargetObject::~TargetObject() {
@@ -269,9 +309,12 @@ MeshBuffers* PrepareMesh(const Mesh& mesh) {
         bool hasNormals = mesh.normals.size() == n, hasUv = mesh.uv.size() == n,
              hasUv2 = mesh.uv2.size() == n;
         bool hasColors = mesh.colors.size() == n;
+        Vec3 lo = n ? mesh.vertices[0] : Vec3(0), hi = lo;
         for (size_t i = 0; i < n; ++i) {
             Vertex& v = vs[i];
             const Vec3& p = mesh.vertices[i];
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
             Vec3 nn = hasNormals ? mesh.normals[i] : Vec3(0, 1, 0);
             Vec2 a = hasUv ? mesh.uv[i] : Vec2(0), b = hasUv2 ? mesh.uv2[i] : Vec2(0);
             Color c = hasColors ? mesh.colors[i] : Color::White();
@@ -288,7 +331,10 @@ MeshBuffers* PrepareMesh(const Mesh& mesh) {
             LogOnce("render: mesh \"" + mesh.name + "\" has indices past its vertices; not drawn");
             indexCount = 0;
         }
+        buffers->boundsMin = lo;
+        buffers->boundsMax = hi;
         gl::glBindVertexArray(buffers->vao);
+        if (mesh.HasSkin()) UploadSkin(mesh, *buffers);
         gl::glBindBuffer(GL_ARRAY_BUFFER, buffers->vbo);
         Upload(GL_ARRAY_BUFFER, n * sizeof(Vertex), vs.data(), buffers->vboCapacity, mesh.dynamic);
         if (mesh.Uses32BitIndices()) {
@@ -436,17 +482,17 @@ GLuint ColorTexture(Color color) {
 
 // --- 3 programs ---
 
-Program* PrepareProgram(const Shader& shader, int pass) {
+Program* PrepareProgram(const Shader& shader, int pass, bool skinned) {
     if (!gl::IsLoaded() || pass < 0 || pass >= shader.PassCount()) return nullptr;
     auto set = std::static_pointer_cast<ProgramSet>(shader.gpu.data);
     if (!set || set->generation != gl::Generation()) {
         set = std::make_shared<ProgramSet>();
         set->generation = gl::Generation();
-        set->passes.resize(shader.PassCount());
+        for (auto& variant : set->passes) variant.resize(shader.PassCount());
         shader.gpu.data = set;
     }
-    auto& p = set->passes[pass];
-    if (!p) p = BuildProgram(shader, pass);
+    auto& p = set->passes[skinned ? 1 : 0][pass];
+    if (!p) p = BuildProgram(shader, pass, skinned);
     return p->failed ? nullptr : p.get();
 }
 
@@ -514,10 +560,27 @@ void BindMaterial(Program& p, const Shader& shader, const Material& material, co
     setVec(p.rim, s.rim);
     setVec(p.fogColor, s.fogColor);
     setVec(p.fogParams, s.fogParams);
+    setVec(p.toneParams, s.toneParams);
+    bool shadowed = s.shadowTexture && s.receiveShadows;
+    setVec(p.shadowParams, shadowed ? s.shadowParams : Vec4(0));
+    setVec(p.shadowColor, s.shadowColor);
+    setMat(p.worldToShadow, s.worldToShadow);
+    if (p.shadowMap >= 0) {
+        // A shadow sampler must always see a depth texture with comparison on (WebGL
+        // refuses the draw otherwise), so an empty one stands in without a map.
+        gl::glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        gl::glBindTexture(GL_TEXTURE_2D, s.shadowTexture ? s.shadowTexture : EmptyShadowTexture());
+        gl::glUniform1i(p.shadowMap, kShadowUnit);
+    }
 
     const auto& props = material.Properties();
     GLint unit = 0;
     for (const auto& u : p.materialUniforms) {
+        if (u.type == GL_SAMPLER_2D && unit >= kShadowUnit) {
+            LogOnce("render: shader \"" + shader.Name() + "\" has more samplers than the " +
+                    std::to_string(kShadowUnit) + " materials may use");
+            continue;
+        }
         auto it = props.find(u.name);
         const MaterialValue* value = it == props.end() ? nullptr : &it->second;
         if (u.type == GL_SAMPLER_2D) {
@@ -581,6 +644,34 @@ void BindMaterial(Program& p, const Shader& shader, const Material& material, co
         }
     }
     gl::glActiveTexture(GL_TEXTURE0);
+}
+
+void SetBones(const Program& p, const Vec4* rows, int rowCount) {
+    if (p.bones >= 0 && rows && rowCount > 0) gl::glUniform4fv(p.bones, rowCount, &rows[0][0]);
+}
+
+GLuint EmptyShadowTexture() {
+    auto& slot = State().emptyShadow;
+    if (slot && slot->generation == gl::Generation()) return slot->texture;
+    slot = std::make_shared<TargetObject>();
+    slot->generation = gl::Generation();
+    gl::glGenTextures(1, &slot->texture);
+    gl::glBindTexture(GL_TEXTURE_2D, slot->texture);
+    GLuint one = 0xffffffffu;  // farthest depth: nothing in shadow
+    gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, &one);
+    SetShadowSampling();
+    return slot->texture;
+}
+
+void SetShadowSampling() {
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 }
 
 void DrawMesh(const MeshBuffers& b, uint32_t first, uint32_t count) {

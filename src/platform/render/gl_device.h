@@ -28,6 +28,14 @@ struct DrawState {
     Vec4 fogColor{0};   // a = 1 when fog is on
     Vec4 fogParams{0};  // start, 1 / (end - start)
     float time = 0;
+    // Exposure and shoulder start; the default leaves colours as lit (immediate draws).
+    Vec4 toneParams{1, 1, 0, 0};
+    // The key light's shadow map (0: none), see kCommon for the parameters.
+    GLuint shadowTexture = 0;
+    Mat4 worldToShadow{1};
+    Vec4 shadowParams{0};
+    Vec4 shadowColor{1};
+    bool receiveShadows = true;  // per draw
 };
 
 struct MeshBuffers {
@@ -37,6 +45,12 @@ struct MeshBuffers {
     GLsizei indexCount = 0;
     GLenum indexType = GL_UNSIGNED_SHORT;
     uint64_t generation = 0;
+    // Bone indices and weights, a second stream only skinned meshes have.
+    GLuint skinVbo = 0;
+    size_t skinCapacity = 0;
+    bool hasSkin = false;
+    // Vertex bounds (min, max), taken while uploading.
+    Vec3 boundsMin{0}, boundsMax{0};
     ~MeshBuffers();
 };
 
@@ -60,6 +74,8 @@ struct Program {
     GLint objectToWorld = -1, worldToObject = -1, matV = -1, matP = -1, matVP = -1, matMVP = -1;
     GLint cameraPos = -1, time = -1, lightCount = -1, lightDir = -1, lightColor = -1;
     GLint ambientSky = -1, ambientGround = -1, rim = -1, fogColor = -1, fogParams = -1;
+    GLint toneParams = -1, shadowParams = -1, shadowColor = -1, worldToShadow = -1;
+    GLint shadowMap = -1, bones = -1;
     std::vector<Uniform> materialUniforms;  // everything the material feeds
     ~Program();
 };
@@ -71,8 +87,9 @@ GLuint PrepareTexture(const Texture& texture);
 // The GPU side of a render texture; null when it is not allocated in this context.
 TargetObject* TargetOf(const RenderTexture& rt);
 bool CreateTarget(RenderTexture& rt);
-// Compiled program of a shader pass; null (logged once) when it does not compile.
-Program* PrepareProgram(const Shader& shader, int pass);
+// Compiled program of a shader pass, plain or skinned (SKINNED defined, bone inputs at
+// locations 5 and 6); null (logged once) when it does not compile.
+Program* PrepareProgram(const Shader& shader, int pass, bool skinned = false);
 
 // Binds a render texture's framebuffer (null: the screen) and sets the viewport to it.
 void BindTarget(const RenderTexture* target);
@@ -82,10 +99,18 @@ void ApplyPassState(const ShaderPass& pass);
 // Uses the program and sets every engine, object and material uniform.
 void BindMaterial(Program& program, const Shader& shader, const Material& material,
                   const DrawState& state, const Mat4& model);
+// Bone palette rows (three per bone) of a skinned draw, after BindMaterial.
+void SetBones(const Program& program, const Vec4* rows, int rowCount);
+// Texture unit of the shadow map; materials' samplers use the units below it.
+inline constexpr GLint kShadowUnit = 7;
 // Draws indices [first, first + count) clipped to the uploaded ones; count 0: all.
 void DrawMesh(const MeshBuffers& buffers, uint32_t first = 0, uint32_t count = 0);
 
 // Plain textures for unset samplers.
 GLuint ColorTexture(Color color);
+// A 1x1 depth texture at the far plane, for shadow samplers when there is no map.
+GLuint EmptyShadowTexture();
+// Linear filtering with depth comparison, on the bound depth texture.
+void SetShadowSampling();
 
 }  // namespace platform::gldev

@@ -11,6 +11,9 @@ void Mesh::Clear() {
     normals.clear();
     colors.clear();
     indices.clear();
+    boneIndices.clear();
+    boneWeights.clear();
+    bindPoses.clear();
     subMeshes.clear();
     ++version;
 }

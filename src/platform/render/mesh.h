@@ -1,7 +1,9 @@
 #pragma once
 // CPU-side mesh: positions, two UV channels, normals, colours, 16/32-bit indices (chosen
-// by vertex count). A dynamic mesh is rebuilt often (the turned workpiece every cut): the
-// GL renderer updates its buffers in place instead of allocating new ones.
+// by vertex count), and for skinned meshes bone indices, bone weights and bind poses. A
+// dynamic mesh is rebuilt often (the turned workpiece every cut): the GL renderer updates
+// its buffers in place instead of allocating new ones.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +23,12 @@ public:
     std::vector<Vec3> normals;
     std::vector<Color> colors;
     std::vector<uint32_t> indices;  // triangles
+    // Skinning channels (see skinning.h): up to four bones a vertex and their weights,
+    // summing to one; both empty or one entry per vertex. bindPoses[b] takes the mesh's
+    // space to bone b's space at rest (the inverse of the bone's rest matrix).
+    std::vector<std::array<uint8_t, 4>> boneIndices;
+    std::vector<Vec4> boneWeights;
+    std::vector<Mat4> bindPoses;
     // Index ranges drawn by material slot i; empty: one submesh of every index. Slots past
     // the last submesh draw it again (an overlay material).
     struct SubMesh {
@@ -35,6 +43,11 @@ public:
     void MarkChanged() { ++version; }
     uint64_t Version() const { return version; }
     bool Uses32BitIndices() const { return vertices.size() > 65535; }
+    // Both skinning channels hold one entry per vertex.
+    bool HasSkin() const {
+        return !vertices.empty() && boneIndices.size() == vertices.size() &&
+               boneWeights.size() == vertices.size();
+    }
     void RecalculateNormals();
     // Axis-aligned bounds of the vertices (min, max); zero when empty.
     std::pair<Vec3, Vec3> Bounds() const;

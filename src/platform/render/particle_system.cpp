@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
@@ -185,12 +186,35 @@ void ParticleSystem::Update() {
 }
 
 const Mesh& ParticleSystem::BuildMesh() {
+    return Build(nullptr, Vec3(0, 0, 1));
+}
+
+const Mesh& ParticleSystem::BuildMesh(const Vec3& viewPosition, const Vec3& viewForward) {
+    return Build(&viewPosition, viewForward);
+}
+
+const Mesh& ParticleSystem::Build(const Vec3* viewPosition, const Vec3& viewForward) {
     Mesh& m = *mesh;
     m.Clear();  // keeps capacity: rebuilt every frame without allocating
     Mat4 toWorld = !worldSpace && GetNode() ? GetNode()->LocalToWorld() : Mat4(1);
     static constexpr Vec2 kCorners[4] = {
         {-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
-    for (auto& p : particles) {
+    // Additive sparkles look the same in any order; blended ones go back to front.
+    order.clear();
+    for (size_t i = 0; i < particles.size(); ++i) {
+        float depth = 0;
+        if (viewPosition && !additive) {
+            Vec3 c = worldSpace ? particles[i].position : TransformPoint(toWorld, particles[i].position);
+            depth = glm::dot(c - *viewPosition, viewForward);
+        }
+        order.emplace_back(depth, static_cast<uint32_t>(i));
+    }
+    if (viewPosition && !additive)
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+    for (const auto& entry : order) {
+        const Particle& p = particles[entry.second];
         float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
         Color over = colorOverLifetime.Evaluate(t);
         Color c{p.startColor.r * over.r, p.startColor.g * over.g, p.startColor.b * over.b,

@@ -4,6 +4,7 @@
 // rotation and colour, gravity and drag, colour and size over the particle's life, drawn
 // as camera-facing billboards. Every random draw comes from platform::GetRandom(), so a
 // run with a fixed seed and frame time repeats exactly.
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -114,8 +115,10 @@ public:
     float CycleTime() const { return cycleTime; }
 
     // Billboards in world space for the renderer; each vertex carries its corner in uv
-    // and (size, rotation) in uv2.
+    // and (size, rotation) in uv2. Given a viewer, blended (not additive) particles are
+    // laid out farthest first along its forward axis, so they overlap the right way.
     const Mesh& BuildMesh();
+    const Mesh& BuildMesh(const Vec3& viewPosition, const Vec3& viewForward);
     // The mesh as last built.
     const Mesh& GetMesh() const { return *mesh; }
 
@@ -124,7 +127,9 @@ public:
 
 private:
     void EmitOne();
+    const Mesh& Build(const Vec3* viewPosition, const Vec3& viewForward);
     std::vector<Particle> particles;
+    std::vector<std::pair<float, uint32_t>> order;  // depth, particle; reused every frame
     MeshPtr mesh;
     bool playing = false;
     bool autoPlayPending = false;

@@ -1,7 +1,10 @@
 // The frame's drawing, step 8:
-//   1 gather renderers and lights from the scene (active, enabled)
-//   2 per camera in depth order: clear, opaque queue, transparent queue back to front
-//   3 the UI draw lists over everything
+//   1 gather renderers and lights from the scene (active, enabled), with their meshes
+//     uploaded, skinned palettes updated and world bounds known
+//   2 per camera in depth order: the key light's shadow map, then into the multisampled
+//     scene: clear, opaque queue, transparent queue back to front
+//   3 the post pass (resolve, grade, vignette) to the screen
+//   4 the UI draw lists over everything
 #include "platform/render/render_system.h"
 
 #include <algorithm>
@@ -13,12 +16,16 @@
 #include "platform/core/node.h"
 #include "platform/core/process.h"
 #include "platform/render/gl_device.h"
+#include "platform/render/gl_frame.h"
 #include "platform/render/graphics.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/shaders/builtin_shaders.h"
+#include "platform/render/shadow_fit.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace platform {
@@ -68,17 +75,43 @@ TexturePtr MakeSprite(ParticleSprite kind) {
     return t;
 }
 
-struct DrawItem {
+// A renderer ready to draw this frame: its mesh on the GPU and its world bounds.
+struct Drawable {
+    Renderer* renderer;
     const Mesh* mesh;
+    gldev::MeshBuffers* buffers;
+    Mat4 model;
+    Vec3 lo, hi;                     // world bounds
+    const std::vector<Vec4>* bones;  // palette rows when the GPU skins it
+    int layer;
+    bool castShadows;
+};
+
+struct DrawItem {
+    const Drawable* drawable;
     Mesh::SubMesh range;  // count 0: every index
     const Material* material;
     int pass;
-    Mat4 model;
-    int layer;
     int queue;
     int sortingOrder;
-    float distance;
+    float depth;  // of the bounds' centre along the camera's forward axis
+    uint32_t order;  // gather order: ties keep it, without stable_sort's buffer
 };
+
+std::pair<Vec3, Vec3> WorldBox(const Mat4& m, Vec3 lo, Vec3 hi) {
+    Vec3 wlo(0), whi(0);
+    for (int c = 0; c < 8; ++c) {
+        Vec3 p = TransformPoint(m, Vec3((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y,
+                                        (c & 4) ? hi.z : lo.z));
+        wlo = c ? glm::min(wlo, p) : p;
+        whi = c ? glm::max(whi, p) : p;
+    }
+    return {wlo, whi};
+}
+
+Vec4 ToVec4(Color c, float a) {
+    return Vec4(c.r, c.g, c.b, a);
+}
 
 }  // namespace
 
@@ -86,7 +119,18 @@ struct RenderSystem::State {
     std::vector<Renderer*> renderers;
     std::vector<Light*> lights;
     std::vector<Camera*> cameras;
+    std::vector<Drawable> drawables;
     std::vector<DrawItem> items;
+    std::vector<std::pair<Vec3, Vec3>> casterBoxes;
+    Light* shadowLight = nullptr;
+    gldev::FrameTarget frame;
+    gldev::ShadowTarget shadow;
+    bool sceneTargetBound = false;  // cameras draw into frame, not the screen
+    ShaderPtr casterShader;
+    Material casterMaterial;
+    ShaderPtr postShader;
+    GLuint emptyVao = 0;
+    uint64_t emptyVaoGeneration = 0;
     MaterialPtr lineMaterial;
     MaterialPtr particleMaterials[3][2];  // sprite × additive
     TexturePtr sprites[3];
@@ -96,6 +140,8 @@ struct RenderSystem::State {
     uint64_t uiGeneration = 0;
 
     ~State() {
+        if (emptyVao && gl::IsLoaded() && emptyVaoGeneration == gl::Generation())
+            gl::glDeleteVertexArrays(1, &emptyVao);
         if (uiVao && gl::IsLoaded() && uiGeneration == gl::Generation()) {
             gl::glDeleteVertexArrays(1, &uiVao);
             gl::glDeleteBuffers(1, &uiVbo);
@@ -104,7 +150,19 @@ struct RenderSystem::State {
     }
 };
 
-RenderSystem::RenderSystem() : state(std::make_unique<State>()) {}
+RenderSystem::RenderSystem() : state(std::make_unique<State>()) {
+    ShaderPass caster;
+    caster.source = shaders::kShadowCaster;
+    caster.cull = CullMode::Off;  // open and single-sided models cast from both sides
+    state->casterShader = Shader::Create("Atelier/ShadowCaster", caster);
+    state->casterMaterial = Material(state->casterShader);
+    ShaderPass post;
+    post.source = shaders::kPost;
+    post.zTest = false;
+    post.zWrite = false;
+    post.cull = CullMode::Off;
+    state->postShader = Shader::Create("Atelier/Post", post);
+}
 RenderSystem::~RenderSystem() = default;
 
 GpuStats& RenderSystem::Stats() {
@@ -131,17 +189,33 @@ void CollectScene(std::vector<Renderer*>& renderers, std::vector<Light*>& lights
     std::erase_if(lights, [](Light* l) { return !l->IsActiveAndEnabled(); });
 }
 
-// Lights that reach this layer, at most four, in scene order.
-void FillLights(gldev::DrawState& ds, const std::vector<Light*>& lights, int layer) {
+// Lights that reach this layer, at most four, in scene order, except that the key light
+// comes first when it casts this frame's shadow (the lit shader shadows light 0 only).
+// Returns whether light 0 is the shadow light.
+bool FillLights(gldev::DrawState& ds, const std::vector<Light*>& lights, int layer,
+                const Light* shadowLight) {
     ds.lightCount = 0;
-    for (Light* l : lights) {
-        if (ds.lightCount >= Light::kMaxLights) break;
-        if (!l->Lights(layer)) continue;
-        Vec3 d = l->Direction();
-        ds.lightDir[ds.lightCount] = Vec4(d, 0);
+    auto put = [&](const Light* l) {
+        ds.lightDir[ds.lightCount] = Vec4(l->Direction(), 0);
         ds.lightColor[ds.lightCount] = Vec4(l->color.r, l->color.g, l->color.b, 1) * l->intensity;
         ++ds.lightCount;
+    };
+    bool keyFirst = shadowLight && shadowLight->Lights(layer);
+    if (keyFirst) put(shadowLight);
+    for (Light* l : lights) {
+        if (ds.lightCount >= Light::kMaxLights) break;
+        if (l == shadowLight && keyFirst) continue;
+        if (!l->Lights(layer)) continue;
+        put(l);
     }
+    return keyFirst;
+}
+
+bool CastsShadows(const Renderer& r) {
+    if (!r.castShadows) return false;
+    for (const auto& m : r.SharedMaterials())
+        if (m && m->shader && m->shader->castShadows) return true;
+    return false;
 }
 
 }  // namespace
@@ -155,15 +229,18 @@ void RenderSystem::RenderFrame() {
 
     // 1 gather
     CollectScene(s.renderers, s.lights);
-    for (Renderer* r : s.renderers) {
-        if (auto* line = dynamic_cast<LineRenderer*>(r)) line->BuildMesh();
-        if (auto* ps = dynamic_cast<ParticleSystem*>(r)) ps->BuildMesh();
-    }
     s.cameras.clear();
     for (Camera* c : Camera::All())
         if (c && c->IsActiveAndEnabled()) s.cameras.push_back(c);
     std::stable_sort(s.cameras.begin(), s.cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    s.shadowLight = nullptr;
+    for (Light* l : s.lights)
+        if (l->shadows != LightShadows::None) {
+            s.shadowLight = l;
+            break;
+        }
+    GatherDrawables();
 
     Vec2 screen = gldev::ScreenSize();
     gldev::BindTarget(nullptr);
@@ -176,17 +253,151 @@ void RenderSystem::RenderFrame() {
         gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    // 2 cameras
+    // 2 cameras, into the multisampled scene when the driver gives us one
+    s.sceneTargetBound =
+        !s.cameras.empty() && gldev::EnsureFrameTarget(s.frame, static_cast<int>(screen.x),
+                                                       static_cast<int>(screen.y),
+                                                       quality.msaaSamples);
     for (Camera* cam : s.cameras) DrawCamera(*cam);
 
-    // 3 UI
+    // 3 post, 4 UI
+    if (s.sceneTargetBound) FinishFrame(screen);
+    s.sceneTargetBound = false;
     DrawUI(screen);
     gldev::BindTarget(Graphics::ActiveRenderTarget());
 }
 
+void RenderSystem::GatherDrawables() {
+    auto& s = *state;
+    s.drawables.clear();
+    // Blended particles sort for the first camera that draws.
+    Vec3 viewPos(0), viewFwd(0, 0, 1);
+    if (!s.cameras.empty()) {
+        viewPos = s.cameras[0]->GetNode()->Position();
+        viewFwd = s.cameras[0]->GetNode()->Forward();
+    }
+    for (Renderer* r : s.renderers) {
+        Node* node = r->GetNode();
+        Drawable d{r, nullptr, nullptr, Mat4(1), Vec3(0), Vec3(0), nullptr, node->layer, false};
+        SkinnedMeshRenderer* skinned = nullptr;
+        if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+            d.mesh = &line->BuildMesh();
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
+            d.mesh = &ps->BuildMesh(viewPos, viewFwd);
+            if (ps->ParticleCount() == 0) continue;
+        } else if (auto* smr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            if (!smr->sharedMesh) continue;
+            smr->UpdatePalette();
+            skinned = smr;
+            d.model = node->LocalToWorld();
+            if (smr->SkinsOnGpu()) {
+                d.mesh = smr->sharedMesh.get();
+                d.bones = &smr->PaletteRows();
+            } else {
+                d.mesh = &smr->CpuSkinnedMesh();
+            }
+            d.castShadows = CastsShadows(*r);
+        } else if (dynamic_cast<MeshRenderer*>(r)) {
+            auto* filter = node->GetComponent<MeshFilter>();
+            if (!filter || !filter->sharedMesh) continue;
+            d.mesh = filter->sharedMesh.get();
+            d.model = node->LocalToWorld();
+            d.castShadows = CastsShadows(*r);
+        } else {
+            continue;
+        }
+        d.buffers = gldev::PrepareMesh(*d.mesh);
+        if (!d.buffers) continue;
+        if (skinned && d.bones) {
+            std::tie(d.lo, d.hi) = skinned->WorldBounds();
+        } else {
+            std::tie(d.lo, d.hi) = WorldBox(d.model, d.buffers->boundsMin, d.buffers->boundsMax);
+        }
+        s.drawables.push_back(d);
+    }
+}
+
+void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
+    auto& s = *state;
+    Light* light = s.shadowLight;
+    if (!light) return;
+    s.casterBoxes.clear();
+    for (const Drawable& d : s.drawables)
+        if (d.castShadows && light->Lights(d.layer)) s.casterBoxes.emplace_back(d.lo, d.hi);
+    if (s.casterBoxes.empty()) return;
+
+    // The part of the view that shows shadows: from the near plane to shadowDistance.
+    float nearZ = cam.nearClipPlane;
+    float farZ = std::clamp(settings.shadowDistance, nearZ + 0.01f, cam.farClipPlane);
+    Vec3 corners[8];
+    for (int c = 0; c < 8; ++c)
+        corners[c] = cam.ViewportToWorldPoint(
+            Vec3(float(c & 1), float((c >> 1) & 1), (c & 4) ? farZ : nearZ));
+    int size = quality.shadowMapSize;
+    ShadowBox box = FitShadowBox(light->Direction(), corners, s.casterBoxes, size);
+    if (!box.valid || !gldev::EnsureShadowTarget(s.shadow, size)) return;
+
+    gl::glBindFramebuffer(GL_FRAMEBUFFER, s.shadow.fbo);
+    gl::glViewport(0, 0, s.shadow.size, s.shadow.size);
+    gl::glDepthMask(GL_TRUE);
+    gl::glClearDepth(1);
+    gl::glClear(GL_DEPTH_BUFFER_BIT);
+    // Slope-scaled offset: grazing faces need more than the constant bias gives them.
+    gl::glEnable(GL_POLYGON_OFFSET_FILL);
+    gl::glPolygonOffset(1.5f, 2.0f);
+    gldev::DrawState casterState;
+    casterState.projection = box.worldToClip;
+    const Shader& shader = *s.casterShader;
+    gldev::ApplyPassState(shader.Pass(0));
+    for (const Drawable& d : s.drawables) {
+        if (!d.castShadows || !light->Lights(d.layer)) continue;
+        auto* program = gldev::PrepareProgram(shader, 0, d.bones != nullptr);
+        if (!program) continue;
+        gldev::BindMaterial(*program, shader, s.casterMaterial, casterState, d.model);
+        if (d.bones)
+            gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));
+        gldev::DrawMesh(*d.buffers);
+    }
+    gl::glDisable(GL_POLYGON_OFFSET_FILL);
+
+    ds.shadowTexture = s.shadow.depthTexture;
+    ds.worldToShadow = box.worldToShadow;
+    ds.shadowParams = Vec4(1, 1.f / s.shadow.size, settings.shadowSoftness, box.texelWorld * 1.5f);
+    Color c = Lerp(Color::White(), settings.shadowColor, std::clamp(light->shadowStrength, 0.f, 1.f));
+    ds.shadowColor = Vec4(c.r, c.g, c.b, 1);
+}
+
+void RenderSystem::BindScene() {
+    auto& s = *state;
+    if (s.sceneTargetBound) {
+        gl::glBindFramebuffer(GL_FRAMEBUFFER, s.frame.SceneFbo());
+        gl::glViewport(0, 0, s.frame.width, s.frame.height);
+    } else {
+        gldev::BindTarget(nullptr);
+    }
+}
+
 void RenderSystem::DrawCamera(Camera& cam) {
     auto& s = *state;
-    gldev::BindTarget(nullptr);
+    gldev::DrawState ds;
+    ds.view = cam.ViewMatrix();
+    ds.projection = cam.ProjectionMatrix();
+    ds.cameraPosition = cam.GetNode()->Position();
+    ds.time = static_cast<float>(GetTime().time);
+    ds.ambientSky = ToVec4(settings.ambientSky, settings.ambientIntensity);
+    ds.ambientGround = ToVec4(settings.ambientGround, 1);
+    ds.rim = ToVec4(settings.rimColor, settings.rimStrength);
+    ds.toneParams = Vec4(settings.exposure, settings.toneShoulder, 0, 0);
+    if (settings.fog) {
+        ds.fogColor = ToVec4(settings.fogColor, 1);
+        ds.fogParams = Vec4(settings.fogStart,
+                            1.f / std::max(1e-3f, settings.fogEnd - settings.fogStart), 0, 0);
+    }
+    DrawShadowMap(cam, ds);
+
+    BindScene();
+    gl::glDisable(GL_SCISSOR_TEST);
+    gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::glDepthMask(GL_TRUE);
     gl::glClearDepth(1);
     if (cam.clearColor) {
@@ -197,76 +408,90 @@ void RenderSystem::DrawCamera(Camera& cam) {
         gl::glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    gldev::DrawState ds;
-    ds.view = cam.ViewMatrix();
-    ds.projection = cam.ProjectionMatrix();
-    ds.cameraPosition = cam.GetNode()->Position();
-    ds.time = static_cast<float>(GetTime().time);
-    ds.ambientSky = Vec4(settings.ambientSky.r, settings.ambientSky.g, settings.ambientSky.b,
-                         settings.ambientIntensity);
-    ds.ambientGround =
-        Vec4(settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b, 1);
-    ds.rim =
-        Vec4(settings.rimColor.r, settings.rimColor.g, settings.rimColor.b, settings.rimStrength);
-    if (settings.fog) {
-        ds.fogColor = Vec4(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1);
-        ds.fogParams = Vec4(settings.fogStart,
-                            1.f / std::max(1e-3f, settings.fogEnd - settings.fogStart), 0, 0);
-    }
-
     s.items.clear();
-    auto add = [&](const Mesh* mesh, Mesh::SubMesh range, const Material* m, const Mat4& model,
-                   int layer, int order, Vec3 centre) {
+    Vec3 forward = cam.GetNode()->Forward();
+    auto add = [&](const Drawable& d, Mesh::SubMesh range, const Material* m) {
         if (!m || !m->shader) return;
-        float dist = glm::length(centre - ds.cameraPosition);
+        float depth = glm::dot((d.lo + d.hi) * 0.5f - ds.cameraPosition, forward);
         for (int pass = 0; pass < m->shader->PassCount(); ++pass)
-            s.items.push_back({mesh, range, m, pass, model, layer, m->RenderQueue(), order, dist});
+            s.items.push_back({&d, range, m, pass, m->RenderQueue(), d.renderer->sortingOrder,
+                               depth, static_cast<uint32_t>(s.items.size())});
     };
-    for (Renderer* r : s.renderers) {
-        Node* node = r->GetNode();
-        int layer = node->layer;
-        if (layer < 0 || layer > 31 || !((cam.cullingMask >> layer) & 1u)) continue;
-        if (auto* line = dynamic_cast<LineRenderer*>(r)) {
-            add(&line->GetMesh(), {}, MaterialFor(*line), Mat4(1), layer, r->sortingOrder,
-                node->Position());
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-            if (ps->ParticleCount() == 0) continue;
-            add(&ps->GetMesh(), {}, MaterialFor(*ps), Mat4(1), layer, r->sortingOrder,
-                node->Position());
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            auto* filter = node->GetComponent<MeshFilter>();
-            if (!filter || !filter->sharedMesh) continue;
-            Mat4 model = node->LocalToWorld();
-            auto [lo, hi] = filter->sharedMesh->Bounds();
-            Vec3 centre = TransformPoint(model, (lo + hi) * 0.5f);
-            const Mesh& mesh = *filter->sharedMesh;
-            const auto& slots = mr->SharedMaterials();
+    for (const Drawable& d : s.drawables) {
+        if (d.layer < 0 || d.layer > 31 || !((cam.cullingMask >> d.layer) & 1u)) continue;
+        if (auto* line = dynamic_cast<LineRenderer*>(d.renderer)) {
+            add(d, {}, MaterialFor(*line));
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(d.renderer)) {
+            add(d, {}, MaterialFor(*ps));
+        } else {
+            const auto& slots = d.renderer->SharedMaterials();
             for (size_t i = 0; i < slots.size(); ++i) {
                 Mesh::SubMesh range;
-                if (!mesh.subMeshes.empty())
-                    range = mesh.subMeshes[std::min(i, mesh.subMeshes.size() - 1)];
-                add(&mesh, range, slots[i].get(), model, layer, r->sortingOrder, centre);
+                if (!d.mesh->subMeshes.empty())
+                    range = d.mesh->subMeshes[std::min(i, d.mesh->subMeshes.size() - 1)];
+                add(d, range, slots[i].get());
             }
         }
     }
-    std::stable_sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
-        bool ta = a.queue >= 2500, tb = b.queue >= 2500;
+    // Opaque by shader (fewer program switches), transparent back to front.
+    std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (ta || tb) {
+        if (a.queue >= 2500) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            return a.distance > b.distance;
+            if (a.depth != b.depth) return a.depth > b.depth;
+        } else if (a.material->shader.get() != b.material->shader.get()) {
+            return a.material->shader.get() < b.material->shader.get();
         }
-        return a.material->shader.get() < b.material->shader.get();
+        return a.order < b.order;
     });
     for (auto& item : s.items) {
-        auto* program = gldev::PrepareProgram(*item.material->shader, item.pass);
-        auto* buffers = gldev::PrepareMesh(*item.mesh);
-        if (!program || !buffers) continue;
-        FillLights(ds, s.lights, item.layer);
+        const Drawable& d = *item.drawable;
+        auto* program = gldev::PrepareProgram(*item.material->shader, item.pass, d.bones != nullptr);
+        if (!program) continue;
+        bool keyFirst = FillLights(ds, s.lights, d.layer, s.shadowLight);
+        ds.receiveShadows = keyFirst && d.renderer->receiveShadows;
         gldev::ApplyPassState(item.material->shader->Pass(item.pass));
-        gldev::BindMaterial(*program, *item.material->shader, *item.material, ds, item.model);
-        gldev::DrawMesh(*buffers, item.range.firstIndex, item.range.indexCount);
+        gldev::BindMaterial(*program, *item.material->shader, *item.material, ds, d.model);
+        if (d.bones) gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));
+        gldev::DrawMesh(*d.buffers, item.range.firstIndex, item.range.indexCount);
     }
+}
+
+void RenderSystem::FinishFrame(Vec2 screen) {
+    auto& s = *state;
+    gldev::Resolve(s.frame);
+    gldev::BindTarget(nullptr);
+    auto* program = gldev::PrepareProgram(*s.postShader, 0);
+    if (!program) {
+        // Without the post pass the picture still reaches the screen, ungraded.
+        gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.resolveFbo);
+        gl::glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::glBlitFramebuffer(0, 0, s.frame.width, s.frame.height, 0, 0, s.frame.width,
+                              s.frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gldev::BindTarget(nullptr);
+        return;
+    }
+    if (!s.emptyVao || s.emptyVaoGeneration != gl::Generation()) {
+        gl::glGenVertexArrays(1, &s.emptyVao);
+        s.emptyVaoGeneration = gl::Generation();
+    }
+    gldev::ApplyPassState(s.postShader->Pass(0));
+    gl::glUseProgram(program->id);
+    gl::glActiveTexture(GL_TEXTURE0);
+    gl::glBindTexture(GL_TEXTURE_2D, s.frame.resolveTexture);
+    Vec4 grade(settings.saturation, settings.vibrance, std::clamp(settings.vignette, 0.f, 1.f), 0);
+    Vec4 tint = ToVec4(settings.gradeTint, 1);
+    Vec4 size(screen.x, screen.y, 0, 0);
+    for (const auto& u : program->materialUniforms) {
+        if (u.name == "_MainTex") gl::glUniform1i(u.location, 0);
+        if (u.name == "_GradeParams") gl::glUniform4fv(u.location, 1, &grade[0]);
+        if (u.name == "_GradeTint") gl::glUniform4fv(u.location, 1, &tint[0]);
+        if (u.name == "_ScreenSize") gl::glUniform4fv(u.location, 1, &size[0]);
+    }
+    gl::glBindVertexArray(s.emptyVao);
+    gl::glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl::glBindVertexArray(0);
+    ++Stats().drawCalls;
 }
 
 const Material* RenderSystem::MaterialFor(LineRenderer& line) {

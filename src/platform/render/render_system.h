@@ -14,15 +14,19 @@ namespace platform {
 
 class Camera;
 class LineRenderer;
+namespace gldev {
+struct DrawState;
+}
 class Material;
 class ParticleSystem;
 
-// Scene-wide lighting terms of the lit shader; a scene builder sets what it wants.
-// A surface facing the lights gets about ambientIntensity + the sum of light intensities:
-// keep that near 1 (RenderLab: 0.62 + 0.42 + 0.1) or pastel colours wash out to white.
+// Scene-wide lighting and look of the frame; a scene builder sets what it wants.
+// A surface facing the lights gets about ambientIntensity + the sum of light intensities;
+// above toneShoulder the tone curve rolls that off towards 1 with the hue kept, so a
+// brighter key is fine, but keep the sum near 1.2 or pastel colours lose their colour.
 struct RenderSettings {
-    Color ambientSky = Color::Hex(0xdfe8ff);     // hemispheric ambient from above
-    Color ambientGround = Color::Hex(0xf3d9c8);  // and from below
+    Color ambientSky = Color::Hex(0xffe9f0);     // hemispheric ambient from above
+    Color ambientGround = Color::Hex(0xf4d9c6);  // and from below
     float ambientIntensity = 0.45f;
     Color rimColor = Color::Hex(0xffffff);
     float rimStrength = 0.18f;
@@ -31,6 +35,31 @@ struct RenderSettings {
     Color fogColor = Color::Hex(0xffe1d6);
     float fogStart = 15;  // world units from the camera
     float fogEnd = 40;
+
+    // The key light's shadow (see Light::shadows): what its colour becomes in full shadow
+    // (a soft plum, never black: ambient light stays), how far from the camera shadows
+    // reach (world units; a short reach keeps the map's texels small) and the blur radius
+    // of their edge in shadow-map texels.
+    Color shadowColor = Color::Hex(0x8d7394);
+    float shadowDistance = 12;
+    float shadowSoftness = 1.6f;
+
+    // Tone and grade. Exposure scales lit colour; toneShoulder is where the gentle
+    // shoulder starts (1: none, colours clip); saturation and vibrance (which lifts the
+    // paler colours most) grade the whole 3D picture, gradeTint multiplies it; vignette
+    // darkens the corners by at most this much. The UI is drawn after and keeps its colours.
+    float exposure = 1;
+    float toneShoulder = 0.8f;
+    float saturation = 1.04f;
+    float vibrance = 0.08f;
+    Color gradeTint = Color::White();
+    float vignette = 0.08f;
+};
+
+// Device-wide quality of the renderer: kept across scene loads.
+struct RenderQuality {
+    int msaaSamples = 4;       // 0 or 1: none; clamped to what the driver offers
+    int shadowMapSize = 1024;  // texels a side
 };
 
 // GPU work counted for tests and benchmarks.
@@ -53,13 +82,18 @@ public:
     void OnSceneUnloaded() override { settings = RenderSettings{}; }
 
     RenderSettings settings;
+    RenderQuality quality;
 
     static GpuStats& Stats();
     // Renders one frame now (what step 8 does); for tools that draw outside Step.
     void RenderFrame();
 
 private:
+    void GatherDrawables();
+    void BindScene();
     void DrawCamera(Camera& camera);
+    void DrawShadowMap(Camera& camera, gldev::DrawState& state);
+    void FinishFrame(Vec2 screen);
     void DrawUI(Vec2 screen);
     const Material* MaterialFor(LineRenderer& line);
     const Material* MaterialFor(ParticleSystem& particles);

@@ -27,6 +27,10 @@ public:
 
     // Drawn after opaque geometry of the same queue, lower first.
     int sortingOrder = 0;
+    // Into the key light's shadow map (opaque shaders that cast only, see Shader), and
+    // darkened by it.
+    bool castShadows = true;
+    bool receiveShadows = true;
 
 private:
     MaterialPtr InstanceOf(size_t slot);

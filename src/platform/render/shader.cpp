@@ -39,6 +39,7 @@ void AddBuiltins(Registry& r) {
     lit->defaults["_Wrap"] = Vec4(0.5f);
     lit->defaults["_Specular"] = Vec4(0.12f);
     lit->defaults["_Smoothness"] = Vec4(0.35f);
+    lit->defaults["_Rim"] = Vec4(1);
     lit->textureDefaults["_PaintTex"] = Color::Clear();
     r.shaders[lit->Name()] = lit;
 
@@ -48,8 +49,15 @@ void AddBuiltins(Registry& r) {
     litTransparent->textureDefaults = lit->textureDefaults;
     r.shaders[litTransparent->Name()] = litTransparent;
 
-    r.shaders["Atelier/Unlit"] =
-        Make("Atelier/Unlit", shaders::kUnlit, BlendMode::Opaque, true, CullMode::Back);
+    auto gem = Make("Atelier/Gem", shaders::kGem, BlendMode::Opaque, true, CullMode::Back);
+    gem->defaults["_Sparkle"] = Vec4(1);
+    gem->defaults["_SparkleSpeed"] = Vec4(0.7f);
+    gem->defaults["_Fire"] = Vec4(0.3f);
+    r.shaders[gem->Name()] = gem;
+
+    auto unlit = Make("Atelier/Unlit", shaders::kUnlit, BlendMode::Opaque, true, CullMode::Back);
+    unlit->castShadows = false;  // backdrops and flat cards
+    r.shaders[unlit->Name()] = unlit;
     r.shaders["Atelier/Transparent"] =
         Make("Atelier/Transparent", shaders::kUnlit, BlendMode::Alpha, false, CullMode::Off);
     r.shaders["Atelier/Particle"] =
@@ -67,6 +75,7 @@ void AddBuiltins(Registry& r) {
 Shader::Shader(std::string n, std::vector<ShaderPass> p)
     : name(std::move(n)), passes(std::move(p)) {
     renderQueue = IsTransparent() ? kQueueTransparent : kQueueOpaque;
+    castShadows = !IsTransparent();
 }
 
 ShaderPtr Shader::Create(std::string name, std::string source, BlendMode blend) {

@@ -1,11 +1,15 @@
 #pragma once
-// Shaders: GLSL 330 core sources kept in the repo (shaders/*.h), one program per pass.
-// A pass source holds both stages, the vertex stage under `#ifdef VERTEX` and the fragment
-// stage under `#ifdef FRAGMENT`. The renderer puts the version line and this prelude
-// first (GLES 3 style: explicit attribute locations, no legacy built-ins):
+// Shaders: GLSL sources kept in the repo (shaders/*.h), one program per pass, written to
+// compile as GLSL 330 core and GLSL ES 3.00 alike. A pass source holds both stages, the
+// vertex stage under `#ifdef VERTEX` and the fragment stage under `#ifdef FRAGMENT`. The
+// renderer puts the version line and this prelude first (GLES 3 style: explicit attribute
+// locations, no legacy built-ins):
 //   uniform mat4 _ObjectToWorld, _WorldToObject, _MatrixV, _MatrixP, _MatrixVP, _MatrixMVP;
 //   uniform vec4 _WorldSpaceCameraPos, _Time (seconds, 0, 0, 0);
-//   vertex inputs: a_Position (0), a_Normal (1), a_UV0 (2), a_UV1 (3), a_Color (4).
+//   vertex inputs: a_Position (0), a_Normal (1), a_UV0 (2), a_UV1 (3), a_Color (4);
+// then the shared library shaders::kCommon (ObjectVertex for skinned meshes, the shadow
+// lookup, ToneMap; see builtin_shaders.h). A vertex stage that calls ObjectVertex instead
+// of reading a_Position / a_Normal is skinned on skinned renderers for free.
 // Material properties reach the uniform of the same name ("_Color", "_MainTex").
 #include <map>
 #include <memory>
@@ -44,9 +48,10 @@ public:
                             BlendMode blend = BlendMode::Opaque);
     static ShaderPtr Create(std::string name, ShaderPass pass);
 
-    // Registered shaders by name; the built-ins ("Atelier/Lit", "Atelier/Unlit",
-    // "Atelier/Transparent", "Atelier/Particle", "Atelier/Line", "Atelier/UI") are always
-    // there. Null with a log line for an unknown name.
+    // Registered shaders by name; the built-ins are always there: "Atelier/Lit" (and
+    // "Atelier/LitTransparent"), "Atelier/Gem", "Atelier/Unlit", "Atelier/Transparent",
+    // "Atelier/Particle", "Atelier/ParticleAdditive", "Atelier/Line", "Atelier/UI".
+    // Null with a log line for an unknown name. Register replaces a shader of the same name.
     static ShaderPtr Find(const std::string& name);
     static void Register(ShaderPtr shader);
 
@@ -56,6 +61,9 @@ public:
     bool IsTransparent() const;
 
     int renderQueue;
+    // Whether renderers with this shader go into the shadow map (opaque shaders do unless
+    // they say otherwise; unlit backdrops do not).
+    bool castShadows;
     // Values of float and vector uniforms that a material leaves unset (floats in x);
     // anything not listed reads zero.
     std::map<std::string, Vec4> defaults;

@@ -139,6 +139,27 @@ TEST_F(ParticleSystemTest, ColourAndSizeOverLifetimeReachTheBillboards) {
     EXPECT_NEAR(m.uv2[0].x, 1.0f, 1e-4f);  // size halfway down the curve
 }
 
+// Blended particles are laid out farthest first for the viewer; additive ones keep their
+// order (they look the same either way).
+TEST_F(ParticleSystemTest, BlendedBillboardsRunFarthestFirst) {
+    for (bool additive : {false, true}) {
+        ParticleSystem* ps = Make();
+        ps->shape = EmitShape::Sphere;
+        ps->shapeRadius = 3;
+        ps->startSpeed = 0;
+        ps->additive = additive;
+        ps->Emit(40);
+        const Vec3 eye(0, 0, -10), forward(0, 0, 1);
+        const Mesh& m = ps->BuildMesh(eye, forward);
+        ASSERT_EQ(m.vertices.size(), 4u * 40);
+        bool sorted = true;
+        for (size_t q = 1; q < 40; ++q)
+            sorted &= glm::dot(m.vertices[q * 4] - eye, forward) <=
+                      glm::dot(m.vertices[(q - 1) * 4] - eye, forward);
+        EXPECT_EQ(sorted, !additive);
+    }
+}
+
 TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     auto run = [&] {
         GetRandom().Seed(99);

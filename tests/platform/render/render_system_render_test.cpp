@@ -1,10 +1,12 @@
 // The camera loop on a real (offscreen) GL context: placement, culling, lights, queues,
-// and the no-allocation rule for dynamic meshes.
+// the no-allocation rule for dynamic meshes, and the look: shadows, tone, grade,
+// multisampling, gems and GPU skinning.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "gl_fixture.h"
+#include "platform/render/gl_device.h"
 #include "platform/camera/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
@@ -16,6 +18,8 @@
 #include "platform/render/primitives.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/skeleton.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace {
 
@@ -30,11 +34,16 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         if (HasFatalFailure()) return;
-        // Exact colours: no ambient, no rim, no highlight; one light straight along the
-        // camera's view so the face towards the camera gets N·L = 1.
+        // Exact colours: no ambient, no rim, no highlight, and none of the look (tone
+        // shoulder, grade, vignette); one light straight along the camera's view so the
+        // face towards the camera gets N·L = 1.
         auto& s = GetRenderSettings();
         s.ambientIntensity = 0;
         s.rimStrength = 0;
+        s.toneShoulder = 1;
+        s.saturation = 1;
+        s.vibrance = 0;
+        s.vignette = 0;
         camNode = Node::Create("Camera");
         camNode->SetPosition(Vec3(0, 0, -5));
         camera = camNode->AddComponent<Camera>();
@@ -294,6 +303,210 @@ TEST_F(RenderSystemTest, GrowingDynamicMeshReallocatesByDoubling) {
     }
     uint64_t grown = RenderSystem::Stats().bufferAllocations - before;
     EXPECT_LE(grown, 2u * 12);  // about log2(600) per buffer
+}
+
+// --- the look ---
+
+// Every built-in shader compiles, plain and skinned (the skinned variant is made on
+// demand, so a fault there would only show on the first skinned draw).
+TEST_F(RenderSystemTest, EveryBuiltInShaderCompilesPlainAndSkinned) {
+    ScopedLogCapture log;
+    for (const char* name : {"Atelier/Lit", "Atelier/LitTransparent", "Atelier/Gem", "Atelier/Unlit",
+                             "Atelier/Transparent", "Atelier/Particle", "Atelier/ParticleAdditive",
+                             "Atelier/Line", "Atelier/UI"}) {
+        auto shader = Shader::Find(name);
+        ASSERT_TRUE(shader) << name;
+        EXPECT_TRUE(gldev::PrepareProgram(*shader, 0, false)) << name;
+        EXPECT_TRUE(gldev::PrepareProgram(*shader, 0, true)) << name << " skinned";
+    }
+    light->shadows = LightShadows::Soft;
+    AddCube(Vec3(0), kCubeColor);
+    Render();  // the shadow caster and post pass too
+    EXPECT_FALSE(log.Contains("does not")) << (log.Lines().empty() ? "" : log.Lines()[0]);
+}
+
+// A lit floor under a box, the key light straight down: the floor under the box takes
+// the shadow colour (never black), the rest stays lit; each switch takes the shadow away.
+TEST_F(RenderSystemTest, KeyLightShadowsTheFloorInPlum) {
+    const Color floorColor(0.8f, 0.8f, 0.8f, 1);
+    const Color plum = GetRenderSettings().shadowColor;
+    auto times = [&](Color f) { return Color(floorColor.r * f.r, floorColor.g * f.g, floorColor.b * f.b, 1); };
+    struct Case {
+        const char* what;
+        LightShadows shadows;
+        float strength;
+        bool casts, receives;
+        const char* boxShader;
+        Color under;
+    };
+    const Case cases[] = {
+        {"soft shadow", LightShadows::Soft, 1, true, true, "Atelier/Lit", times(plum)},
+        {"half strength", LightShadows::Soft, 0.5f, true, true, "Atelier/Lit",
+         times(Lerp(Color::White(), plum, 0.5f))},
+        {"floor receives none", LightShadows::Soft, 1, true, false, "Atelier/Lit", floorColor},
+        {"box casts none", LightShadows::Soft, 1, false, true, "Atelier/Lit", floorColor},
+        {"unlit boxes cast none", LightShadows::Soft, 1, true, true, "Atelier/Unlit", floorColor},
+        {"light without shadows", LightShadows::None, 1, true, true, "Atelier/Lit", floorColor},
+    };
+    camNode->SetPosition(Vec3(0, 4, -4));
+    camNode->LookAt(Vec3(0));
+    lightNode->SetEulerAngles(Vec3(90, 0, 0));
+    Node* floor = AddCube(Vec3(0), floorColor);
+    floor->GetComponent<MeshFilter>()->sharedMesh = primitives::CreatePlane(8, 8);
+    for (const Case& c : cases) {
+        Node* box = AddCube(Vec3(0, 1.2f, 0), kCubeColor, 0, c.boxShader);
+        box->GetComponent<MeshRenderer>()->castShadows = c.casts;
+        floor->GetComponent<MeshRenderer>()->receiveShadows = c.receives;
+        light->shadows = c.shadows;
+        light->shadowStrength = c.strength;
+        Texture screen = Render();
+        EXPECT_TRUE(NearColor(At(screen, camera->WorldToScreenPoint(Vec3(0, 0, 0))), c.under, 4.f / 255))
+            << c.what;
+        EXPECT_TRUE(NearColor(At(screen, camera->WorldToScreenPoint(Vec3(2.5f, 0, 0))), floorColor))
+            << c.what << ": lit floor";
+        Destroy(box);
+        Step();
+    }
+}
+
+// Below the shoulder colours stay as lit; above it the brightest channel rolls off under
+// white and the others keep their ratio to it.
+TEST_F(RenderSystemTest, ToneShoulderRollsOffBrightColoursWithTheirHue) {
+    auto& s = GetRenderSettings();
+    s.toneShoulder = 0.8f;
+    auto shoulder = [&](float m) {
+        float span = 1 - s.toneShoulder;
+        return m <= s.toneShoulder ? m : s.toneShoulder + span * (1 - std::exp((s.toneShoulder - m) / span));
+    };
+    struct Case {
+        Color albedo;
+        float intensity;
+    };
+    for (const Case& c : {Case{Color(0.5f, 0.3f, 0.2f, 1), 1}, Case{Color(1, 0.5f, 0.6f, 1), 1.6f},
+                          Case{Color(0.9f, 0.9f, 0.9f, 1), 2}}) {
+        Node* cube = AddCube(Vec3(0), c.albedo);
+        light->intensity = c.intensity;
+        Texture screen = Render();
+        float m = std::max({c.albedo.r, c.albedo.g, c.albedo.b}) * c.intensity;
+        float scale = shoulder(m) / m * c.intensity;
+        Color want(c.albedo.r * scale, c.albedo.g * scale, c.albedo.b * scale, 1);
+        Color got = At(screen, camera->WorldToScreenPoint(Vec3(0)));
+        EXPECT_TRUE(NearColor(got, want, 3.f / 255)) << c.intensity;
+        // Clipping each channel would have washed the pink (1.6, 0.8, 0.96) to white.
+        if (c.albedo.g < c.albedo.r) {
+            EXPECT_LT(got.g, 0.6f);
+        }
+        Destroy(cube);
+        Step();
+    }
+}
+
+TEST_F(RenderSystemTest, GradeAndVignetteColourTheSceneNotTheUI) {
+    auto& s = GetRenderSettings();
+    s.saturation = 0;
+    Texture screen = Render();
+    float luma = 0.2126f * kClear.r + 0.7152f * kClear.g + 0.0722f * kClear.b;
+    EXPECT_TRUE(NearColor(At(screen, Vec3(kWidth / 2, kHeight / 2, 0)), Color(luma, luma, luma, 1)));
+
+    s.saturation = 1;
+    s.vignette = 0.5f;
+    screen = Render();
+    EXPECT_TRUE(NearColor(At(screen, Vec3(kWidth / 2, kHeight / 2, 0)), kClear));
+    Color corner = At(screen, Vec3(0, 0, 0));
+    EXPECT_LT(corner.g, kClear.g - 0.05f);
+    EXPECT_GT(corner.g, kClear.g * 0.5f - 0.01f);  // at most the strength
+}
+
+// Edges of a turned square against the background: multisampling leaves blended pixels
+// along them, a single sample none.
+TEST_F(RenderSystemTest, MultisamplingSmoothsEdges) {
+    auto& system = Engine::Get().GetSystem<RenderSystem>();
+    Node* square = AddCube(Vec3(0), Color(1, 0, 0, 1), 0, "Atelier/Unlit");
+    square->SetEulerAngles(Vec3(0, 0, 27));
+    auto mixed = [&] {
+        Texture screen = Render();
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                Color c = screen.GetPixel(x, y);
+                if (c.r > 0.3f && c.r < 0.7f) ++n;  // between the square's red and the clear's
+            }
+        return n;
+    };
+    system.quality.msaaSamples = 0;
+    EXPECT_EQ(mixed(), 0);
+    system.quality.msaaSamples = 4;
+    EXPECT_GT(mixed(), 20);
+}
+
+// Two glass panes made nearest first still blend farthest first.
+TEST_F(RenderSystemTest, TransparentPanesBlendFarthestFirst) {
+    const Color nearColor(1, 0, 0, 0.5f), farColor(0, 1, 0, 0.5f);
+    for (auto [z, color] : {std::pair{0.f, nearColor}, std::pair{1.f, farColor}}) {
+        Node* pane = AddCube(Vec3(0, 0, z), color, 0, "Atelier/Transparent");
+        pane->GetComponent<MeshFilter>()->sharedMesh = primitives::CreateQuad(1, 1);
+    }
+    Texture screen = Render();
+    Color behind = Lerp(kClear, Color(0, 1, 0, 1), 0.5f);
+    Color want = Lerp(behind, Color(1, 0, 0, 1), 0.5f);
+    want.a = 1;
+    EXPECT_TRUE(NearColor(At(screen, camera->WorldToScreenPoint(Vec3(0))), want, 3.f / 255));
+}
+
+// A quad skinned fully to bone 1 draws where that bone has moved it, on the GPU and on
+// the CPU path that takes over past the GPU's bone count.
+TEST_F(RenderSystemTest, SkinnedMeshDrawsWhereItsBonesPutIt) {
+    for (bool manyBones : {false, true}) {
+        Node* root = Node::Create("Rig");
+        Node* bone = Node::Create("Bone", root);
+        auto* skeleton = root->AddComponent<Skeleton>();
+        skeleton->BuildFrom(root);
+        auto mesh = primitives::CreateQuad(0.8f, 0.8f);
+        for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+            BoneInfluence in[1] = {{1, 1}};
+            SetBoneWeights(*mesh, i, in);
+        }
+        Node* skin = Node::Create("Skin", root);
+        auto* r = skin->AddComponent<SkinnedMeshRenderer>();
+        r->sharedMesh = mesh;
+        r->SetSkeleton(*skeleton);
+        if (manyBones)
+            for (int b = 0; b < SkinnedMeshRenderer::kMaxGpuBones; ++b) {
+                r->bones.emplace_back(root);
+                mesh->bindPoses.push_back(Mat4(1));
+            }
+        // Lit and shadowed, so the skinned shadow caster draws too; the quad faces the
+        // light square on, so it keeps its exact colour.
+        auto m = Material::Create("Atelier/Lit", kCubeColor);
+        m->SetFloat("_Specular", 0);
+        r->SetSharedMaterial(m);
+        light->shadows = LightShadows::Soft;
+        bone->SetLocalPosition(Vec3(1.1f, 0.3f, 0));
+        Texture screen = Render();
+        EXPECT_EQ(r->SkinsOnGpu(), !manyBones);
+        EXPECT_TRUE(NearColor(At(screen, camera->WorldToScreenPoint(Vec3(1.1f, 0.3f, 0))), kCubeColor))
+            << (manyBones ? "cpu" : "gpu");
+        EXPECT_TRUE(NearColor(At(screen, camera->WorldToScreenPoint(Vec3(0))), kClear))
+            << (manyBones ? "cpu" : "gpu");
+        Destroy(root);
+        Step();
+    }
+}
+
+TEST_F(RenderSystemTest, GemDrawsLitFacets) {
+    ScopedLogCapture log;
+    Node* gem = AddCube(Vec3(0), Color(1, 0.8f, 0.9f, 1), 0, "Atelier/Gem");
+    auto mesh = primitives::CreateSphere(0.8f, 8, 5);
+    primitives::MakeFlatShaded(*mesh);
+    gem->GetComponent<MeshFilter>()->sharedMesh = mesh;
+    gem->SetEulerAngles(Vec3(20, 30, 0));
+    Texture screen = Render();
+    // Facets differ from each other: the gem is not one flat colour.
+    Color a = At(screen, camera->WorldToScreenPoint(Vec3(-0.3f, 0.2f, -0.5f)));
+    Color b = At(screen, camera->WorldToScreenPoint(Vec3(0.3f, -0.25f, -0.5f)));
+    EXPECT_FALSE(NearColor(a, kClear, 0.05f));
+    EXPECT_FALSE(NearColor(a, b, 0.02f));
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace
