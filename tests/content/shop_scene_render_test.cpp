@@ -39,10 +39,17 @@ protected:
         platform::Engine::Get().GetSystem<platform::RenderSystem>();
     }
     void TearDown() override {
+        Draw(true);
         ShopSceneTest::TearDown();
         backend.reset();
     }
+    // Software GL draws a frame slowly: the play between the pictures runs without drawing
+    // (the context stays current, so the paint still lands on the GPU).
+    void Draw(bool on) { platform::Engine::Get().SetBackend(on ? backend.get() : nullptr); }
     void Shot(const char* name) {
+        Draw(true);
+        Step();
+        Draw(false);
         const char* dir = std::getenv("ATELIER_SHOT_DIR");
         auto path = (dir ? std::filesystem::path(dir) : platform::DataDir()) / name;
         ASSERT_TRUE(platform::WriteScreenshotPNG(path)) << name;
@@ -71,6 +78,20 @@ protected:
         In().InjectTouchUp(0, to);
         Step();
     }
+    // Waits until the workpiece turns its broad front face to the camera.
+    static void UntilFacing() {
+        Node* w = platform::FindNode("Workpiece");
+        ASSERT_TRUE(StepUntil(
+            [&] { return glm::dot(w->TransformDirection(shoptest::Vec3(0, 0, -1)), shoptest::Vec3(0, 0, -1)) > 0.97f; },
+            600));
+    }
+    // The screen point of a point on the workpiece's front face (local x along the axis,
+    // depth below it).
+    static Vec2 OnFace(float x, float depth) {
+        Node* w = platform::FindNode("Workpiece");
+        shoptest::Vec3 s = platform::Camera::Main()->WorldToScreenPoint(w->TransformPoint(shoptest::Vec3(x, -depth, -1)));
+        return {s.x, s.y};
+    }
     std::unique_ptr<platform::SdlBackend> backend;
 };
 
@@ -80,6 +101,7 @@ TEST_F(ShopSceneRenderTest, EveryStateDrawsAndThePaintLands) {
         f << R"({"levelIndex":5,"moneyScore":1240})";
     }
     LoadShop();
+    Draw(false);
     auto pattern = game::PatternShape::Current();
     ASSERT_TRUE(pattern);
     auto carve = shoptest::CarvePath(ChiselOutline(), pattern->TransformedPoints());
@@ -100,22 +122,25 @@ TEST_F(ShopSceneRenderTest, EveryStateDrawsAndThePaintLands) {
     Rub(Screen({-7, -5}), Screen({7, -5}), 80);
     const int coloured = PaintedTexels();
     EXPECT_GT(coloured, 5000);
-    Rub(Screen({-6, -4}), Screen({6, -4}), 40);
+    UntilFacing();
+    Step(10);
     Shot("workshop_color.png");
 
     TapWhenReady(hud->nextStateButton.Get());
     Node* decals = hud->decalPaintingToolsGroup.Get();
     ASSERT_TRUE(StepUntil([&] { return decals->ActiveInHierarchy(); }, 300));
+    UntilFacing();
     for (int i = 0; i < 5; ++i) {
         Tap(decals->GetChild(static_cast<size_t>(i)));
-        TapAt(Screen({-7.5f + 3.6f * static_cast<float>(i), -4.f + (i % 2 ? 1.2f : -1.2f)}));
-        Step(12);
+        TapAt(OnFace(-7.2f + 3.6f * static_cast<float>(i), i % 2 ? 2.2f : 3.6f));
     }
+    Step(8);
     Shot("workshop_decals.png");
 
     TapWhenReady(hud->nextStateButton.Get());
     ASSERT_TRUE(StepUntil([&] { return Interactable(hud->nextStateButton.Get()); }, 900));
-    Step(90);  // the bar has counted up
+    Step(150);  // the bar has counted up
+    UntilFacing();
     Shot("workshop_evaluation.png");
 }
 

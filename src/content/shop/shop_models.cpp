@@ -118,9 +118,13 @@ public:
 
 void BuildResultStage(Node* parent, Vec3 right) {
     Node* stage = Node::Create("ResultStage", parent);
-    for (float side : {-1.f, 1.f}) {
-        Node* card = Shape("StageCard", stage, primitives::CreateQuad(14.5f, 23.5f), Color::White(),
-                           Vec3(right.x * side, right.y + 0.3f, right.z), "Atelier/Transparent");
+    // The pattern is drawn round its axis; the turned slab stands on one side of its own.
+    const struct {
+        float x, width;
+    } cards[] = {{-right.x, 13.5f}, {right.x + 2.6f, 10.5f}};
+    for (auto c : cards) {
+        Node* card = Shape("StageCard", stage, primitives::CreateQuad(c.width, 23.5f), Color::White(),
+                           Vec3(c.x, right.y + 0.3f, right.z), "Atelier/Transparent");
         card->GetComponent<platform::MeshRenderer>()->GetMaterial()->SetMainTexture(art::CardTexture());
     }
     stage->AddComponent<ResultStage>();

@@ -55,7 +55,8 @@ namespace {
 // Where the workpiece is shown in each state (see shop_models.h for the frame).
 const Vec3 kTurningPose(0, 0, 0);
 const Vec3 kPaintingPose(0, -1.5f, -8);
-const Vec3 kEvaluatingPose(6.8f, 2.9f, 8);  // the pattern shows at x = -6.8
+// Clear of the tailstock: the turned slab stands to the right of its axis at rest.
+const Vec3 kEvaluatingPose(5, 2.9f, 8);  // the pattern shows at x = -5
 // Standing up for the evaluation: the pattern's first point (its base) at the bottom.
 const Vec3 kEvaluatingEuler(0, 0, 90);
 constexpr float kTransitionSeconds = 0.9f;
