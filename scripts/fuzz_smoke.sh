@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the lathe fuzz target with clang (libFuzzer, ASan, UBSan, every unit
-# instrumented) in its own build dir and runs it for a while (default 60 s).
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan, every unit instrumented) in
+# their own build dir and runs each for a while (default 60 s each):
+#   lathe_fuzz    the turning engine (cuts, edge, turned mesh)
+#   readers_fuzz  the data readers (game_data, the stored items text, stored numbers),
+#                 starting from the seed corpus in fuzz/corpus/readers
 # Usage: scripts/fuzz_smoke.sh [seconds]   (FUZZ_BUILD_DIR overrides the build dir)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,10 +14,16 @@ san="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DATELIER_FUZZ=ON -DATELIER_TESTS=OFF -DATELIER_BENCH=OFF \
   -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null
-cmake --build "$build" --target lathe_fuzz -j"$(nproc)"
-corpus="$build/lathe_corpus"
-mkdir -p "$corpus"
+cmake --build "$build" --target lathe_fuzz readers_fuzz -j"$(nproc)"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-"$build/fuzz/lathe_fuzz" "$corpus" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
-  -print_final_stats=1
+for target in lathe readers; do
+  # New inputs go to the build dir's corpus; the seeds in the repo are only read.
+  corpus="$build/${target}_corpus"
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "$root/fuzz/corpus/$target" ] && seeds=("$root/fuzz/corpus/$target")
+  echo "== ${target}_fuzz for ${seconds} s"
+  "$build/fuzz/${target}_fuzz" "$corpus" "${seeds[@]}" -max_total_time="$seconds" \
+    -max_len=4096 -timeout=20 -print_final_stats=1
+done

@@ -28,5 +28,7 @@ fi
 
 PRESET="${ATELIER_PRESET:-release}"
 cmake --preset "$PRESET" >/dev/null
-# ATELIER_TARGET narrows the build (the game alone for play.sh); default: everything.
-cmake --build --preset "$PRESET" -j "$(nproc)" ${ATELIER_TARGET:+--target "$ATELIER_TARGET"}
+# ATELIER_TARGET narrows the build to one or more targets (the game alone for play.sh);
+# default: everything.
+read -r -a targets <<< "${ATELIER_TARGET:-}"
+cmake --build --preset "$PRESET" -j "$(nproc)" ${targets[@]+--target "${targets[@]}"}

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Sets up, builds (warnings are errors) and runs every test. GL tests render offscreen.
+# Sets up, builds and runs the tests. GL tests render offscreen. Extra arguments go to ctest.
+#   scripts/test.sh                      the ci preset (warnings are errors): everything
+#   ATELIER_PRESET=asan scripts/test.sh  address + undefined-behaviour sanitizers: the game and
+#                                        the test programs only (ATELIER_TARGET narrows it,
+#                                        e.g. "tests_unit tests_e2e")
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ATELIER_PRESET=ci scripts/setup.sh
+preset="${ATELIER_PRESET:-ci}"
+if [ "$preset" = ci ]; then
+  ATELIER_PRESET=ci scripts/setup.sh
+else
+  ATELIER_PRESET="$preset" ATELIER_TARGET="${ATELIER_TARGET:-tests_unit tests_render tests_e2e}" \
+    scripts/setup.sh
+fi
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export LIBGL_ALWAYS_SOFTWARE=1
-cd build/ci
+cd "build/$preset"
 ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

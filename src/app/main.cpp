@@ -1,8 +1,13 @@
 // atelier: the game. Parses the command line, picks the window or the headless backend and
 // runs the engine loop.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <string>
+#include <system_error>
 
 #include "content/content.h"
 #include "platform/core/backend.h"
@@ -18,7 +23,7 @@ namespace {
 
 struct Options {
     bool headless = false;
-    int frames = 0;
+    int frames = 0;  // 0: not given
     uint64_t seed = 1;
     std::string dataDir;
     std::string contentDir;
@@ -29,6 +34,55 @@ struct Options {
     int height = 1280;
     bool quiet = false;
 };
+
+// Numbers on the command line arrive as text and are read here, in decimal only ("010" is
+// ten), whole, and within their range; CLI11 would take "010" as octal and wrap "-1".
+struct NumberTexts {
+    std::string frames, seed, atFrame, width, height;
+};
+
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+
+template <class T>
+bool ReadDecimal(const std::string& text, T lo, T hi, T& out) {
+    T v{};
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, v, 10);
+    if (text.empty() || ec != std::errc() || at != end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// Checks every value and their combinations; the first problem as a message, or empty.
+std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
+    auto number = [](const char* flag, const std::string& text, auto lo, auto hi, auto& out) {
+        if (text.empty() || ReadDecimal(text, lo, hi, out)) return std::string();
+        return std::string(flag) + ": expected a whole decimal number from " + std::to_string(lo) +
+               " to " + std::to_string(hi) + ", got \"" + text + "\"";
+    };
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
+    for (std::string problem :
+         {number("--frames", t.frames, 1, kMaxInt, o.frames),
+          number("--seed", t.seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed),
+          number("--at-frame", t.atFrame, 1, kMaxInt, o.atFrame),
+          number("--width", t.width, kMinSide, kMaxSide, o.width),
+          number("--height", t.height, kMinSide, kMaxSide, o.height)})
+        if (!problem.empty()) return problem;
+    if (o.headless && !o.screenshot.empty())
+        return "--screenshot renders with OpenGL and cannot be combined with --headless";
+    if (atFrameGiven && o.screenshot.empty()) return "--at-frame needs --screenshot";
+    if (!o.screenshot.empty() && o.frames > 0 && o.frames < o.atFrame)
+        return "--frames " + std::to_string(o.frames) + " ends the run before --at-frame " +
+               std::to_string(o.atFrame) + ", so no screenshot would be written";
+    std::error_code ec;
+    if (!o.contentDir.empty() && !std::filesystem::is_directory(o.contentDir, ec))
+        return "--content-dir: \"" + o.contentDir + "\" is not a folder";
+    if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) &&
+        !std::filesystem::is_directory(o.dataDir, ec))
+        return "--data-dir: \"" + o.dataDir + "\" exists and is not a folder";
+    return {};
+}
 
 int RunHeadless(const Options& o) {
     platform::Engine& engine = platform::Engine::Get();
@@ -50,17 +104,27 @@ int main(int argc, char** argv) {
     Options o;
     app.set_version_flag("--version", std::string("atelier ") + ATELIER_VERSION);
     app.add_flag("--headless", o.headless, "Run without a window (null renderer, fixed 1/60 s frames)");
-    app.add_option("--frames", o.frames, "Frames to run (headless default 600; window: unlimited)");
-    app.add_option("--seed", o.seed, "Seed of the random source");
+    NumberTexts numbers;
+    app.add_option("--frames", numbers.frames,
+                   "Frames to run, 1 or more (headless default 600; window: unlimited)");
+    app.add_option("--seed", numbers.seed, "Seed of the random source, 0 to 18446744073709551615");
     app.add_option("--data-dir", o.dataDir, "Data directory (default $XDG_DATA_HOME/atelier)");
     app.add_option("--content-dir", o.contentDir, "Folder of the shipped content files");
     app.add_option("--scene", o.scene, "Scene to start in (default: the start-up scene)");
-    app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG, then exit");
-    app.add_option("--at-frame", o.atFrame, "Frame at which --screenshot is taken (default 60)");
-    app.add_option("--width", o.width, "Window width in pixels (default 720)");
-    app.add_option("--height", o.height, "Window height in pixels (default 1280)");
+    app.add_option("--screenshot", o.screenshot,
+                   "Render offscreen and write a PNG, then exit (not with --headless)");
+    auto* atFrame = app.add_option("--at-frame", numbers.atFrame,
+                                   "Frame at which --screenshot is taken, 1 or more (default 60)");
+    app.add_option("--width", numbers.width, "Window width in pixels, 64 to 8192 (default 720)");
+    app.add_option("--height", numbers.height,
+                   "Window height in pixels, 64 to 8192 (default 1280)");
     app.add_flag("--quiet", o.quiet, "Do not print the log");
     CLI11_PARSE(app, argc, argv);
+    if (std::string problem = Validate(numbers, atFrame->count() > 0, o); !problem.empty()) {
+        std::fprintf(stderr, "atelier: %s\nRun with --help for more information.\n",
+                     problem.c_str());
+        return 2;
+    }
 
     platform::SetLogQuiet(o.quiet);
     platform::SetDataDir(o.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(o.dataDir));

@@ -1,43 +1,66 @@
 #include "data/game_data.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "data/json_number.h"
+#include "platform/core/log.h"
 
 namespace game {
 namespace {
 
 using json = nlohmann::json;
 
-// Missing members keep their defaults; a member of the wrong type makes the document invalid.
-void Read(const json& j, const char* key, int32_t& out) {
+// Missing members keep their defaults; a member of the wrong type makes the document
+// invalid; a number out of its field's range is logged and read as absent.
+void Read(const json& j, const char* key, int32_t& out, const std::string& where) {
     if (!j.contains(key)) return;
     const json& v = j.at(key);
-    if (!v.is_number_integer())
-        throw std::runtime_error(std::string("\"") + key + "\" is not an integer");
-    out = v.get<int32_t>();
+    switch (ReadInt32(v, out)) {
+        case JsonInt::Ok:
+            return;
+        case JsonInt::OutOfRange:
+            platform::Log("GameData: " + where + "\"" + key + "\" " + v.dump() +
+                          " is out of range; read as absent");
+            return;
+        case JsonInt::NotAnInteger:
+            throw std::runtime_error(std::string("\"") + key + "\" is not an integer");
+    }
 }
 
-LevelData ReadLevel(const json& j) {
+LevelData ReadLevel(const json& j, size_t index) {
     if (!j.is_object()) throw std::runtime_error("a level record is not an object");
     LevelData d;
-    Read(j, "id", d.id);
-    Read(j, "showAd", d.showAd);
+    std::string where = "level record " + std::to_string(index + 1) + ": ";
+    Read(j, "id", d.id, where);
+    Read(j, "showAd", d.showAd, where);
     return d;
 }
 
 AdsConfig ReadAds(const json& j) {
     if (!j.is_object()) throw std::runtime_error("\"adsConfig\" is not an object");
     AdsConfig a;
-    Read(j, "masterSwitch", a.masterSwitch);
-    Read(j, "retryAdPeriod", a.retryAdPeriod);
-    Read(j, "noNextLevelAdsDays", a.noNextLevelAdsDays);
-    Read(j, "nextLevelSafeDuration", a.nextLevelSafeDuration);
+    const std::string where = "adsConfig: ";
+    Read(j, "masterSwitch", a.masterSwitch, where);
+    Read(j, "retryAdPeriod", a.retryAdPeriod, where);
+    Read(j, "noNextLevelAdsDays", a.noNextLevelAdsDays, where);
+    Read(j, "nextLevelSafeDuration", a.nextLevelSafeDuration, where);
     if (j.contains("retryAdSeq")) {
         const json& seq = j.at("retryAdSeq");
         if (!seq.is_array()) throw std::runtime_error("\"retryAdSeq\" is not an array");
         for (auto& e : seq) {
-            if (!e.is_number_integer())
-                throw std::runtime_error("\"retryAdSeq\" holds a non-integer");
-            a.retryAdSeq.push_back(e.get<int32_t>());
+            int32_t n = 0;
+            switch (ReadInt32(e, n)) {
+                case JsonInt::Ok:
+                    a.retryAdSeq.push_back(n);
+                    break;
+                case JsonInt::OutOfRange:
+                    platform::Log("GameData: adsConfig: \"retryAdSeq\" entry " + e.dump() +
+                                  " is out of range; left out");
+                    break;
+                case JsonInt::NotAnInteger:
+                    throw std::runtime_error("\"retryAdSeq\" holds a non-integer");
+            }
         }
     }
     return a;
@@ -72,10 +95,10 @@ bool GameData::FromJson(const std::string& text, GameData& out, std::string* err
         if (j.contains("levels")) {
             const json& levels = j.at("levels");
             if (!levels.is_array()) throw std::runtime_error("\"levels\" is not an array");
-            for (auto& l : levels) gd.levels.push_back(ReadLevel(l));
+            for (size_t i = 0; i < levels.size(); ++i) gd.levels.push_back(ReadLevel(levels[i], i));
         }
         if (j.contains("adsConfig")) gd.adsConfig = ReadAds(j.at("adsConfig"));
-        Read(j, "maxRetryAdSeqId", gd.maxRetryAdSeqId);
+        Read(j, "maxRetryAdSeqId", gd.maxRetryAdSeqId, "");
         out = std::move(gd);
         return true;
     } catch (const std::exception& e) {

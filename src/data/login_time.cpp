@@ -49,11 +49,12 @@ void SetLocalClockForTests(std::function<LocalNow()> clock) {
 }
 
 int64_t ToStoredTicks(const LocalNow& now) {
-    int64_t offsetTicks = now.utcOffset.count() * kTicksPerSecond;
-    int64_t localTicks = UtcTicks(now) + offsetTicks;
-    int64_t stored = localTicks - offsetTicks;
+    // Local ticks minus the local offset: the UTC instant. Taken directly, so that a broken
+    // clock's offset cannot overflow on the way.
+    int64_t stored = UtcTicks(now);
     if (stored < 0) stored += kTicksCeiling;  // an instant just after year 1 in a zone ahead of UTC
-    return static_cast<int64_t>(static_cast<uint64_t>(stored) | kLocalMask);
+    uint64_t ticks = static_cast<uint64_t>(stored) & static_cast<uint64_t>(kTicksCeiling - 1);
+    return static_cast<int64_t>(ticks | kLocalMask);
 }
 
 std::string ToStoredText(const LocalNow& now) {
@@ -61,9 +62,12 @@ std::string ToStoredText(const LocalNow& now) {
 }
 
 std::string ToLocalText(const LocalNow& now) {
-    std::time_t t = std::chrono::system_clock::to_time_t(now.utc) + now.utcOffset.count();
+    std::time_t t = std::chrono::system_clock::to_time_t(now.utc);
+    // An offset that would run off the calendar is a broken clock: show UTC then.
+    std::time_t local = 0;
+    if (!__builtin_add_overflow(t, now.utcOffset.count(), &local)) t = local;
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    if (!gmtime_r(&t, &tm)) return "?";
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);

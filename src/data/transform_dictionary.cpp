@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "data/json_number.h"
+
 namespace game {
 
 const int32_t* ItemDictionary::Find(const std::string& key) const {
@@ -73,16 +75,14 @@ std::optional<TransformDictionary> TransformDictionary::FromJson(const std::stri
     if (nk != nv) bad = true;
     for (size_t i = 0; i < std::min(nk, nv); ++i) {
         const auto& k = (*keys)[i];
-        const auto& v = (*values)[i];
-        bool intValue = v.is_number_integer() &&
-                        v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                        v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
-        if (!k.is_string() || !intValue) {
+        int32_t value = 0;
+        // A number that does not fit (of any size) is as unreadable as one of another type.
+        if (!k.is_string() || ReadInt32((*values)[i], value) != JsonInt::Ok) {
             bad = true;
             continue;
         }
         td.keys.push_back(k.get<std::string>());
-        td.values.push_back(static_cast<int32_t>(v.get<int64_t>()));
+        td.values.push_back(value);
     }
     if (damaged) *damaged = *damaged || bad;
     return td;

@@ -1,6 +1,7 @@
 #include "flow/game_manager.h"
 
 #include <algorithm>
+#include <limits>
 #include <glm/geometric.hpp>
 
 #include "analytics/sdk_manager.h"
@@ -202,6 +203,12 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::AddLevel() {
+    // The last level number stays the last one rather than wrapping round to day 1.
+    if (curLevel == std::numeric_limits<int32_t>::max()) {
+        platform::Log("GameManager: level " + std::to_string(curLevel) +
+                      " is the last level number; it is played again");
+        return;
+    }
     platform::Prefs::SetInt(G::LEVEL, curLevel + 1);
 }
 

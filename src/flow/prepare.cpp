@@ -19,14 +19,15 @@ void Prepare::Start() {
 void Prepare::FirstLoginMark() {
     if (platform::Prefs::HasKey(G::FIRST_LOGIN_TIME)) return;
     LocalNow now = ReadLocalNow();
-    platform::Prefs::SetString(G::FIRST_LOGIN_TIME, ToStoredText(now));
-    platform::Log("Saving first login time:" + ToLocalText(now));
+    // A write the store could not save has logged why; it is not reported as saved.
+    if (platform::Prefs::SetString(G::FIRST_LOGIN_TIME, ToStoredText(now)))
+        platform::Log("Saving first login time:" + ToLocalText(now));
 }
 
 void Prepare::LoginMark() {
     LocalNow now = ReadLocalNow();
-    platform::Prefs::SetString(G::LOGIN_TIME, ToStoredText(now));
-    platform::Log("Saving login time:" + ToLocalText(now));
+    if (platform::Prefs::SetString(G::LOGIN_TIME, ToStoredText(now)))
+        platform::Log("Saving login time:" + ToLocalText(now));
 }
 
 }  // namespace game

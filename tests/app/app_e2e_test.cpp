@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/prefs/prefs.h"
+
 namespace {
 
 struct Result {
@@ -34,8 +36,8 @@ std::filesystem::path FreshDir(const char* name) {
 TEST(AppTest, HelpListsEveryFlagAndVersionAnswers) {
     Result help = RunApp("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "--scene", "--screenshot",
-                             "--at-frame", "--version"})
+    for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "--scene",
+                             "--screenshot", "--at-frame", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Result v = RunApp("--version");
     EXPECT_EQ(v.code, 0);
@@ -56,6 +58,90 @@ TEST(AppTest, UnknownSceneIsAClearError) {
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("NoSuchScene"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// Every bad value is refused before anything starts: a message naming it and a non-zero exit.
+TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
+    auto dir = FreshDir("atelier-app-e2e-args");
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--headless --frames -5", "--frames: expected a whole decimal number from 1"},
+        {"--headless --frames 0", "--frames: expected"},
+        {"--headless --frames=-5", "--frames: expected"},
+        {"--headless --frames 0x10", "got \"0x10\""},
+        {"--headless --frames 5abc", "--frames: expected"},
+        {"--headless --frames 2147483648", "--frames: expected"},
+        {"--headless --seed -1",
+         "--seed: expected a whole decimal number from 0 to 18446744073709551615"},
+        {"--headless --seed 18446744073709551616", "--seed: expected"},
+        {"--headless --width 0", "--width: expected a whole decimal number from 64 to 8192"},
+        {"--headless --width -100", "--width: expected"},
+        {"--headless --width 99999999", "--width: expected"},
+        {"--headless --height 0", "--height: expected"},
+        {"--headless --height -100", "--height: expected"},
+        {"--headless --height 99999999", "--height: expected"},
+        {"--screenshot x.png --at-frame -1", "--at-frame: expected"},
+        {"--screenshot x.png --at-frame 0", "--at-frame: expected"},
+        {"--headless --screenshot x.png", "cannot be combined with --headless"},
+        {"--headless --at-frame 5", "--at-frame needs --screenshot"},
+        // Decimal, never octal: 010 is ten, which ends the run before frame 11.
+        {"--screenshot x.png --frames 010 --at-frame 11",
+         "--frames 10 ends the run before --at-frame 11"},
+        {"--headless --content-dir /no/such/folder",
+         "--content-dir: \"/no/such/folder\" is not a folder"},
+        {"--headless --data-dir /proc/version",
+         "--data-dir: \"/proc/version\" exists and is not a folder"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunApp(std::string(c.args) + " --quiet");
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // Leading zeros are still decimal, and the ends of each range are accepted.
+    Result ok = RunApp(
+        "--headless --quiet --frames 08 --seed 18446744073709551615 --width 64 "
+        "--height 8192 --data-dir " +
+        dir.string());
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    std::filesystem::remove_all(dir);
+}
+
+// A player whose disk is full: the game starts and plays, says why nothing is saved, and
+// the progress on disk is still there afterwards. ("ulimit -f 0" refuses every write, for
+// root too; SIGXFSZ is ignored so that a refused write is an error, as on a full disk.)
+TEST(AppTest, AFullDiskKeepsTheProgressOnDisk) {
+    namespace fs = std::filesystem;
+    auto dir = FreshDir("atelier-app-e2e-full");
+    ASSERT_TRUE(platform::Prefs::Open(dir / "prefs.db"));
+    platform::Prefs::SetInt("Level", 7);
+    platform::Prefs::SetString("data_center", R"({"keys":["Money"],"values":[350]})");
+    platform::Prefs::Close();
+
+    std::string cmd = "sh -c 'trap \"\" XFSZ; ulimit -f 0; exec " + std::string(ATELIER_BINARY) +
+                      " --headless --frames 120 --data-dir " + dir.string() + "' 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("Prefs: cannot write"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("kept for this run only"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Analytics: cannot write to"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("moved aside"), std::string::npos) << r.out;
+
+    ASSERT_TRUE(platform::Prefs::Open(dir / "prefs.db"));
+    EXPECT_EQ(platform::Prefs::GetInt("Level"), 7);
+    EXPECT_EQ(platform::Prefs::GetString("data_center"), R"({"keys":["Money"],"values":[350]})");
+    platform::Prefs::Close();
+    for (auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+    fs::remove_all(dir);
 }
 
 }  // namespace

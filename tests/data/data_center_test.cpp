@@ -91,6 +91,8 @@ TEST_F(DataCenterTest, UnreadableStoredValueIsKeptAndReadAsFarAsPossible) {
         {R"({"keys":["Money","Money"],"values":[40,60]})", 40, 0},
         {R"({"keys":["Money"],"values":["x"]})", 0, 0},
         {R"({"keys":["Money","Gem"],"values":[7,2,9]})", 7, 2},
+        // Beyond the signed 64-bit range: once read as -1 coins and overwritten unkept.
+        {R"({"keys":["Money","Gem"],"values":[18446744073709551615,4]})", 0, 4},
     };
     for (auto& c : cases) {
         platform::ResetProcessForTests();

@@ -66,6 +66,30 @@ TEST(GameData, AdsConfigIsKept) {
     EXPECT_EQ(gd.adsConfig.nextLevelSafeDuration, 30);
 }
 
+// A number its 32-bit field cannot hold (of any size) is a bad record: logged, read as absent.
+TEST(GameData, OutOfRangeNumbersAreLoggedAndReadAsAbsent) {
+    platform::ScopedLogCapture log;
+    GameData gd = Parse(R"({"levels":[{"id":4294967297,"showAd":1},
+        {"id":2,"showAd":18446744073709551615},{"id":-2147483649},{"id":2147483647,"showAd":-2147483648},
+        {"id":100000000000000000000}],
+        "adsConfig":{"masterSwitch":9223372036854775808,"retryAdSeq":[3,2147483648,7],"retryAdPeriod":-1},
+        "maxRetryAdSeqId":4294967296})");
+    ASSERT_EQ(gd.levels.size(), 5u);
+    EXPECT_EQ(gd.levels[0], (LevelData{0, 1}));
+    EXPECT_EQ(gd.levels[1], (LevelData{2, 0}));
+    EXPECT_EQ(gd.levels[2], (LevelData{0, 0}));
+    EXPECT_EQ(gd.levels[3], (LevelData{2147483647, -2147483648})) << "the ends of the range fit";
+    EXPECT_EQ(gd.levels[4], (LevelData{0, 0}));
+    EXPECT_EQ(gd.adsConfig.masterSwitch, 0);
+    EXPECT_EQ(gd.adsConfig.retryAdSeq, (std::vector<int32_t>{3, 7}));
+    EXPECT_EQ(gd.adsConfig.retryAdPeriod, -1);
+    EXPECT_EQ(gd.maxRetryAdSeqId, 7) << "the stored 4294967296 is absent, Init finds 7";
+    EXPECT_TRUE(log.Contains("level record 1: \"id\" 4294967297 is out of range"));
+    EXPECT_TRUE(log.Contains("level record 2: \"showAd\" 18446744073709551615 is out of range"));
+    EXPECT_TRUE(log.Contains("\"retryAdSeq\" entry 2147483648 is out of range"));
+    EXPECT_EQ(log.Lines().size(), 7u);
+}
+
 TEST(GameData, InvalidDocumentsAreRefused) {
     const char* docs[] = {"",
                           "nope",

@@ -27,14 +27,22 @@ TEST(TransformDictionary, DamagedFormsReadWhatTheyCan) {
         const char* json;
         bool parsed;
         size_t pairs;
+        bool damaged;
     } cases[] = {
-        {R"({"keys":["a"],"values":[1]})", true, 1},
-        {R"({"keys":["a","b"],"values":[1]})", true, 1},
-        {R"({"keys":["a","a"],"values":[1,2]})", true, 1},
-        {R"({"keys":["a",3,"c"],"values":[1,2,3]})", true, 2},
-        {R"({"keys":["a"],"values":[4294967296]})", true, 0},
-        {R"({"values":[1]})", true, 0},
-        {"oops", false, 0},
+        {R"({"keys":["a"],"values":[1]})", true, 1, false},
+        {R"({"keys":["a","b"],"values":[2147483647,-2147483648]})", true, 2, false},
+        {R"({"keys":["a","b"],"values":[1]})", true, 1, true},
+        {R"({"keys":["a","a"],"values":[1,2]})", true, 1, true},
+        {R"({"keys":["a",3,"c"],"values":[1,2,3]})", true, 2, true},
+        // Numbers that do not fit 32 bits, whichever way the parser holds them.
+        {R"({"keys":["a"],"values":[4294967296]})", true, 0, true},
+        {R"({"keys":["a"],"values":[-2147483649]})", true, 0, true},
+        {R"({"keys":["a"],"values":[18446744073709551615]})", true, 0, true},
+        {R"({"keys":["a"],"values":[9223372036854775808]})", true, 0, true},
+        {R"({"keys":["a"],"values":[18446744073709551616]})", true, 0, true},
+        {R"({"keys":["a"],"values":[1.5]})", true, 0, true},
+        {R"({"values":[1]})", true, 0, true},
+        {"oops", false, 0, true},
     };
     for (auto& c : cases) {
         bool damaged = false;
@@ -42,8 +50,7 @@ TEST(TransformDictionary, DamagedFormsReadWhatTheyCan) {
         ASSERT_EQ(static_cast<bool>(td), c.parsed) << c.json;
         size_t pairs = td ? td->ToDictionary(&damaged).Count() : 0;
         EXPECT_EQ(pairs, c.pairs) << c.json;
-        EXPECT_EQ(damaged, c.pairs != 1 || std::string(c.json) != R"({"keys":["a"],"values":[1]})")
-            << c.json;
+        EXPECT_EQ(damaged, c.damaged) << c.json;
     }
 }
 

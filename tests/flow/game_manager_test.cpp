@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "data/data_center.h"
 #include "flow/g.h"
@@ -220,6 +221,18 @@ TEST_F(GameManagerTest, NextLevelStoresTheNextNumberAndReloads) {
     ASSERT_TRUE(GameManager::instance);
     EXPECT_EQ(GameManager::instance->curLevel, 5);
     EXPECT_EQ(game::GameScene::instance->currentDataId, 2);  // level 5's shoe model
+}
+
+TEST_F(GameManagerTest, TheLastLevelNumberDoesNotWrapToDayOne) {
+    const int last = std::numeric_limits<int32_t>::max();
+    Prefs::SetInt("Level", last);
+    platform::ScopedLogCapture log;
+    Load().NextLevel();
+    EXPECT_EQ(Prefs::GetInt("Level"), last);
+    EXPECT_TRUE(log.Contains("is the last level number"));
+    Step(2);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(GameManager::instance->curLevel, last);
 }
 
 TEST_F(GameManagerTest, StoredLevelAndMoneyOutliveTheProcess) {

@@ -1,6 +1,9 @@
 #include "flow/prepare.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "data/login_time.h"
 #include "platform/analytics/analytics.h"
@@ -8,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "support/engine_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -73,6 +77,24 @@ TEST_F(PrepareTest, StartsTheAppEventsSdk) {
     EXPECT_TRUE(platform::analytics::AppEvents().IsInitialized());
     ASSERT_FALSE(rec->events.empty());
     EXPECT_EQ(rec->events[0].name, "fb_mobile_activate_app");
+}
+
+TEST_F(PrepareTest, ALoginTimeTheStoreCannotSaveIsNotLoggedAsSaved) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("atelier_prepare_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    ASSERT_TRUE(Prefs::Open(dir / "prefs.db"));
+    platform::ScopedLogCapture log;
+    {
+        testsupport::FullDisk full;
+        Boot(At(k2024, 0));
+    }
+    EXPECT_FALSE(log.Contains("Saving login time:"));
+    EXPECT_FALSE(log.Contains("Saving first login time:"));
+    EXPECT_TRUE(log.Contains("write of \"login_time\" failed"));
+    EXPECT_EQ(playBuilt, 1) << "the game plays on";
+    Prefs::Close();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/analytics/analytics.h"
 
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -143,7 +146,8 @@ std::unique_ptr<AttributionSdk> MakeAttributionSdk(std::shared_ptr<Sink> sink) {
     return std::make_unique<ShippedAttribution>(std::move(sink));
 }
 
-OutboxSink::OutboxSink(std::string path) : path(std::move(path)) {}
+OutboxSink::OutboxSink(std::string path, uint64_t maxBytes)
+    : path(std::move(path)), maxBytes(maxBytes) {}
 
 std::string OutboxSink::ToJsonLine(const Event& e) {
     nlohmann::ordered_json j;
@@ -162,12 +166,59 @@ std::string OutboxSink::ToJsonLine(const Event& e) {
 }
 
 void OutboxSink::Write(const Event& event) {
-    std::ofstream out(path, std::ios::app);
-    if (!out) {
-        Log("Analytics: cannot append to " + path + "; event \"" + event.name + "\" lost");
+    std::string error;
+    if (Append(ToJsonLine(event) + '\n', error)) {
+        if (lostSinceFailure > 0)
+            Log("Analytics: " + path + " can be written again; " +
+                std::to_string(lostSinceFailure) + " event(s) were lost");
+        lostSinceFailure = 0;
         return;
     }
-    out << ToJsonLine(event) << '\n';
+    ++lostSinceFailure;
+    if (failureLogged) return;  // once per run: a full disk would repeat it on every event
+    failureLogged = true;
+    Log("Analytics: cannot write to " + path + " (" + error + "); event \"" + event.name +
+        "\" and any more until it can be written are lost");
+}
+
+bool OutboxSink::Append(const std::string& line, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    uint64_t size = fs::file_size(path, ec);
+    if (ec) size = 0;  // not there yet
+    if (size > 0 && size + line.size() > maxBytes) {
+        fs::rename(path, path + ".1", ec);
+        if (!ec) {
+            size = 0;
+        } else if (!rotateFailureLogged) {
+            rotateFailureLogged = true;
+            Log("Analytics: cannot rotate " + path + " (" + ec.message() + "); it grows on");
+        }
+    }
+    // A line cut off by an earlier failed write would swallow this one: end it first.
+    bool cutOff = false;
+    if (size > 0) {
+        if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+            cutOff = std::fseek(in, -1, SEEK_END) == 0 && std::fgetc(in) != '\n';
+            std::fclose(in);
+        }
+    }
+    std::FILE* out = std::fopen(path.c_str(), "ab");
+    if (!out) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::string bytes = cutOff ? "\n" + line : line;
+    errno = 0;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    ok = std::fflush(out) == 0 && ok;
+    int writeErrno = errno;
+    ok = std::fclose(out) == 0 && ok;
+    if (ok) return true;
+    error = std::strerror(writeErrno != 0 ? writeErrno : errno);
+    // Take back what did get written, so the file stays whole lines.
+    fs::resize_file(path, size, ec);
+    return false;
 }
 
 std::vector<Event> Recorder::Of(const std::string& sdk) const {

@@ -69,17 +69,28 @@ void SetAttribution(std::unique_ptr<AttributionSdk> sdk);
 std::unique_ptr<AppEventsSdk> MakeAppEventsSdk(std::shared_ptr<Sink> sink, bool failInit = false);
 std::unique_ptr<AttributionSdk> MakeAttributionSdk(std::shared_ptr<Sink> sink);
 
-// Appends one JSON line per event to a file (created when missing).
+// Appends one JSON line per event to a file (created when missing). Nothing drains it, so
+// past maxBytes it is renamed to "<path>.1" (replacing an older one) and started afresh.
+// Every write is checked: a failed one is taken back to whole lines, a line cut off earlier
+// is ended before the next, and the first failure of the run is logged.
 class OutboxSink final : public Sink {
 public:
-    explicit OutboxSink(std::string path);
+    static constexpr uint64_t kDefaultMaxBytes = 1024 * 1024;
+
+    explicit OutboxSink(std::string path, uint64_t maxBytes = kDefaultMaxBytes);
     void Write(const Event& event) override;
     const std::string& Path() const { return path; }
     // The line written for an event (no trailing newline).
     static std::string ToJsonLine(const Event& event);
 
 private:
+    bool Append(const std::string& line, std::string& error);
+
     std::string path;
+    uint64_t maxBytes;
+    bool failureLogged = false;
+    bool rotateFailureLogged = false;
+    int lostSinceFailure = 0;
 };
 
 // In-memory capture for tests.

@@ -1,24 +1,30 @@
 // Preferences on SQLite.
 //
-//  1. state: one connection and its cached statements
-//  2. opening: checks, moving a damaged file aside, the in-memory fallback
-//  3. reads and writes
+//  1. state: one connection, its cached statements and the writes still to be saved
+//  2. opening: checks, moving a damaged file aside, reading an unwritable file into memory
+//  3. writing: one change, the held-back changes, recovering from damage
+//  4. reads and writes
 //
 // One table, key TEXT PRIMARY KEY, with a type column so that reading a key as the
 // wrong type returns the default instead of a converted value. The database runs in WAL
 // mode with synchronous=FULL: every write is its own committed transaction and is on
 // disk when the call returns (writes are rare: level ends, settings toggles).
+//
+// Only a file SQLite calls corrupt or not a database is damage. A full disk, an I/O error,
+// a read-only file or a lock held by another process says nothing about the bytes: the file
+// is left as it is, and what this run writes is held in memory and logged.
 #include "platform/prefs/prefs.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -50,6 +56,20 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " value)";
 
+// Another instance of the game holding the write lock gets this long before a write gives
+// up; the change is then held back and retried at the next write.
+constexpr int kBusyTimeoutMs = 500;
+
+// A stored value as read, or as a write means to leave it.
+struct Value {
+    bool present = false;
+    ValueType type = ValueType::Int;
+    int columnType = SQLITE_NULL;
+    sqlite3_int64 i = 0;
+    double f = 0;
+    std::string text;
+};
+
 struct Statements {
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
@@ -61,11 +81,21 @@ struct Statements {
 struct Store {
     sqlite3* db = nullptr;
     Statements st;
-    std::filesystem::path path;  // empty: in memory
+    std::filesystem::path path;  // the file in use; empty: in memory
+    // Set when the file could not be written at Open: its values were read into memory
+    // and nothing this run writes reaches it.
+    std::filesystem::path unsavedFile;
+    std::string unsavedReason;
+    // Writes the file refused (full disk, I/O error, lock held too long), newest value per
+    // key; reads see them, and every later write tries to save them first.
+    std::map<std::string, Value> held;
+    bool heldDeleteAll = false;
     bool recovering = false;
     std::set<std::string> mismatchLogged;  // one line per key read as the wrong type
 
     ~Store() { CloseDb(); }
+
+    bool Holding() const { return heldDeleteAll || !held.empty(); }
 
     void CloseDb() {
         for (sqlite3_stmt** s : {&st.get, &st.set, &st.has, &st.del, &st.delAll}) {
@@ -97,26 +127,21 @@ std::string ErrorText(sqlite3* db, int rc) {
     if (db) {
         const char* msg = sqlite3_errmsg(db);
         if (msg && text != msg) text += std::string(" (") + msg + ")";
+        // The system's word says which: a full disk, a missing right, a file too large.
+        int err = (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL ||
+                          (rc & 0xff) == SQLITE_CANTOPEN
+                      ? sqlite3_system_errno(db)
+                      : 0;
+        if (err != 0) text += std::string(": ") + std::strerror(err);
     }
     return text;
 }
 
-// A failed open, check or statement that says the file itself is unusable (as opposed
-// to a busy lock held by another process, which says nothing about the bytes).
+// The file itself is unusable: SQLite finds it corrupt or not a database (the checks
+// below report a failed integrity check and a foreign table the same way).
 bool IsDamage(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_FORMAT:
-        case SQLITE_READONLY:
-        case SQLITE_SCHEMA:
-        case SQLITE_ERROR:  // e.g. a table of another shape under our name
-            return true;
-        default:
-            return false;
-    }
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 // --- 2. opening ---------------------------------------------------------------------
@@ -179,19 +204,35 @@ int Prepare(Store& s) {
 }
 
 // The columns a table of ours must have; an older or foreign table under the same name
-// would make every statement misbehave.
-int CheckColumns(sqlite3* db) {
+// would make every statement misbehave. Absent is fine (a new file).
+int CheckColumns(sqlite3* db, std::string& problem) {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs')", -1, &s, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK) {
+        problem = ErrorText(db, rc);
+        return rc;
+    }
     std::set<std::string> names;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         if (text) names.insert(text);
     }
     sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) return rc;
-    return names == std::set<std::string>{"key", "type", "value"} ? SQLITE_OK : SQLITE_ERROR;
+    if (rc != SQLITE_DONE) {
+        problem = ErrorText(db, rc);
+        return rc;
+    }
+    if (names.empty() || names == std::set<std::string>{"key", "type", "value"}) return SQLITE_OK;
+    problem = "the prefs table has an unexpected shape";
+    return SQLITE_CORRUPT;
+}
+
+// Creates the table when missing and readies the statements of an open connection.
+int Ready(Store& s, std::string& problem) {
+    int rc = Exec(s.db, kSchema);
+    if (rc == SQLITE_OK) rc = Prepare(s);
+    if (rc != SQLITE_OK) problem = ErrorText(s.db, rc);
+    return rc;
 }
 
 // Opens path (":memory:" for memory) and readies it; on failure the store is closed and
@@ -212,11 +253,12 @@ int OpenDb(Store& s, const std::string& file, std::string& problem) {
     sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (!memory && sqlite3_db_readonly(s.db, "main") == 1)
         return fail(SQLITE_READONLY, "the file is read-only");
-    // Another instance of the game holding a write lock should not stall a frame for long.
-    sqlite3_busy_timeout(s.db, 250);
+    sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
     if (!memory) {
         std::string check;
         rc = QuickCheck(s.db, check);
+        if (rc != SQLITE_OK) return fail(rc, check);
+        rc = CheckColumns(s.db, check);
         if (rc != SQLITE_OK) return fail(rc, check);
         // journal_mode answers with the mode it ended in.
         sqlite3_stmt* jm = nullptr;
@@ -234,12 +276,8 @@ int OpenDb(Store& s, const std::string& file, std::string& problem) {
         rc = Exec(s.db, "PRAGMA synchronous=FULL");
         if (rc != SQLITE_OK) return fail(rc, ErrorText(s.db, rc));
     }
-    rc = Exec(s.db, kSchema);
-    if (rc != SQLITE_OK) return fail(rc, ErrorText(s.db, rc));
-    rc = CheckColumns(s.db);
-    if (rc != SQLITE_OK) return fail(rc, "the prefs table has an unexpected shape");
-    rc = Prepare(s);
-    if (rc != SQLITE_OK) return fail(rc, ErrorText(s.db, rc));
+    rc = Ready(s, problem);
+    if (rc != SQLITE_OK) return fail(rc, problem);
     sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return SQLITE_OK;
 }
@@ -268,6 +306,81 @@ void OpenMemory(Store& s) {
     s.path.clear();
     std::string problem;
     if (OpenDb(s, ":memory:", problem) != SQLITE_OK) LogLine("in-memory store failed: " + problem);
+}
+
+// A file name as an SQLite URI path: every byte that could read as URI syntax escaped.
+std::string UriPath(const std::filesystem::path& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
+int CountRows(sqlite3* db) {
+    sqlite3_stmt* count = nullptr;
+    int n = 0;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW)
+        n = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return n;
+}
+
+// Reads a file that cannot be written into a fresh in-memory store, touching none of its
+// bytes. The first try reads the file with its WAL, which needs a working -shm; on a full
+// disk that cannot be sized, so the second reads the main file alone ("immutable"), which
+// leaves any WAL to be read by a later start. mainOnly tells which one it was.
+int CopyIntoMemory(Store& s, const std::filesystem::path& path, std::string& problem,
+                   bool& mainOnly) {
+    int rc = SQLITE_CANTOPEN;
+    for (bool immutable : {false, true}) {
+        std::string uri = "file:" + UriPath(path) + "?mode=ro" + (immutable ? "&immutable=1" : "");
+        sqlite3* src = nullptr;
+        rc = sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (src) {
+            sqlite3_extended_result_codes(src, 1);
+            sqlite3_db_config(src, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(src, kBusyTimeoutMs);
+        }
+        problem.clear();
+        if (rc != SQLITE_OK) problem = ErrorText(src, rc);
+        if (rc == SQLITE_OK) rc = QuickCheck(src, problem);
+        if (rc == SQLITE_OK) rc = CheckColumns(src, problem);
+        if (rc == SQLITE_OK) {
+            OpenMemory(s);
+            // The copy replaces the schema under the cached statements.
+            for (sqlite3_stmt** st : {&s.st.get, &s.st.set, &s.st.has, &s.st.del, &s.st.delAll}) {
+                sqlite3_finalize(*st);
+                *st = nullptr;
+            }
+            sqlite3_backup* b = s.db ? sqlite3_backup_init(s.db, "main", src, "main") : nullptr;
+            if (!b) {
+                rc = s.db ? sqlite3_errcode(s.db) : SQLITE_NOMEM;
+                problem = ErrorText(s.db, rc);
+            } else {
+                sqlite3_backup_step(b, -1);
+                rc = sqlite3_backup_finish(b);
+                if (rc != SQLITE_OK) problem = ErrorText(s.db, rc);
+            }
+            if (rc == SQLITE_OK) rc = Ready(s, problem);
+            if (rc != SQLITE_OK) OpenMemory(s);
+        }
+        sqlite3_close(src);
+        if (rc == SQLITE_OK) {
+            mainOnly = immutable;
+            return rc;
+        }
+        if (IsDamage(rc)) return rc;
+    }
+    return rc;
 }
 
 std::string TimeStamp() {
@@ -310,67 +423,90 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
     return movedMain ? aside : fs::path{};
 }
 
-// Opens path; a damaged file is moved aside once and a fresh one started.
+bool OpenFile(Store& s, const std::filesystem::path& path);
+
+// Plays on in memory with nothing saved to path: every write says so in the log.
+void KeepUnsaved(Store& s, const std::filesystem::path& path, const std::string& reason) {
+    s.path.clear();
+    s.unsavedFile = path;
+    s.unsavedReason = reason;
+}
+
+// A damaged file: moved aside once, with its companions, and a fresh one started.
+bool ReplaceDamaged(Store& s, const std::filesystem::path& path, const std::string& problem) {
+    s.CloseDb();
+    std::string moveError;
+    std::filesystem::path aside = MoveAside(path, moveError);
+    std::string what = "damaged store " + path.string() + " (" + problem + ")";
+    if (!moveError.empty()) {
+        LogLine(what + " cannot be moved aside (" + moveError + "); keeping preferences in memory");
+        OpenMemory(s);
+        KeepUnsaved(s, path, "a damaged file that cannot be moved aside");
+        return false;
+    }
+    std::string movedTo = aside.empty() ? std::string("nothing") : aside.filename().string();
+    std::string again;
+    int rc = OpenDb(s, path.string(), again);
+    if (rc == SQLITE_OK) {
+        LogLine(what + " moved aside to " + movedTo + "; started a fresh one");
+        s.path = path;
+        return true;
+    }
+    LogLine(what + " moved aside to " + movedTo + "; a fresh one cannot be started (" + again +
+            "); keeping preferences in memory");
+    OpenMemory(s);
+    KeepUnsaved(s, path, again);
+    return false;
+}
+
+// Opens path. A damaged file is moved aside and a fresh one started; a file that is sound
+// but cannot be written is read into memory and left as it is.
 bool OpenFile(Store& s, const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     s.CloseDb();
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    auto size = fs::file_size(path, ec);
+    bool existed = !ec && size > 0;  // with values to read if it cannot be written
     std::string problem;
     int rc = LooksLikeSqlite(path, problem) ? OpenDb(s, path.string(), problem) : SQLITE_NOTADB;
-    if (rc != SQLITE_OK && IsDamage(rc)) {
-        std::string moveError;
-        fs::path aside = MoveAside(path, moveError);
-        if (!moveError.empty()) {
-            LogLine("cannot use " + path.string() + " (" + problem +
-                    ") and cannot move it aside (" + moveError +
-                    "); keeping preferences in memory");
-            OpenMemory(s);
-            return false;
-        }
-        std::string again;
-        rc = OpenDb(s, path.string(), again);
-        if (rc == SQLITE_OK) {
-            LogLine("damaged store " + path.string() + " (" + problem + ") moved aside to " +
-                    (aside.empty() ? std::string("nothing") : aside.filename().string()) +
-                    "; started a fresh one");
-        } else {
-            problem = again;
-        }
+    if (rc == SQLITE_OK) {
+        s.path = path;
+        return true;
     }
-    if (rc != SQLITE_OK) {
-        LogLine("cannot open " + path.string() + " (" + problem +
-                "); keeping preferences in memory");
-        OpenMemory(s);
+    if (IsDamage(rc)) return ReplaceDamaged(s, path, problem);
+
+    std::string readProblem;
+    bool mainOnly = false;
+    int readRc = existed ? CopyIntoMemory(s, path, readProblem, mainOnly) : rc;
+    if (readRc == SQLITE_OK) {
+        std::string line = "cannot write " + path.string() + " (" + problem +
+                           "); playing on with its " + std::to_string(CountRows(s.db)) +
+                           " values in memory, left the file as it is; changes this run are "
+                           "not saved";
+        std::error_code sizeEc;
+        auto walSize = fs::file_size(path.string() + "-wal", sizeEc);
+        if (mainOnly && !sizeEc && walSize > 0)
+            line += "; what its -wal holds is read at the next start that can write";
+        LogLine(line);
+        KeepUnsaved(s, path, problem);
         return false;
     }
-    s.path = path;
-    return true;
+    if (IsDamage(readRc)) return ReplaceDamaged(s, path, readProblem);
+    LogLine("cannot open " + path.string() + " (" + problem + "); keeping preferences in memory");
+    OpenMemory(s);
+    KeepUnsaved(s, path, problem);
+    return false;
 }
 
-// A statement that hits a damaged file mid-run: move the file aside, start afresh and
-// let the caller retry once. Memory stores and other errors only log.
-bool Recover(Store& s, int rc, const std::string& what) {
-    LogLine(what + " failed: " + ErrorText(s.db, rc));
-    int primary = rc & 0xff;
-    if (s.path.empty() || s.recovering || (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB))
-        return false;
-    s.recovering = true;
-    std::filesystem::path path = s.path;
-    sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1,
-                      nullptr);  // leave the bytes as found
-    s.CloseDb();
-    std::string moveError;
-    std::filesystem::path aside = MoveAside(path, moveError);
-    bool ok = moveError.empty() && OpenFile(s, path);
-    if (ok)
-        LogLine("damaged store moved aside to " + aside.filename().string() +
-                "; started a fresh one");
-    else if (s.db == nullptr)
-        OpenMemory(s);
-    s.recovering = false;
-    return ok;
-}
+// --- 3. writing ---------------------------------------------------------------------
+
+// One change: a value to set (present), a key to delete (not present) or every key.
+struct Change {
+    std::string key;
+    Value value;
+    bool all = false;
+};
 
 sqlite3_stmt* Bind(sqlite3_stmt* stmt, const std::string& key) {
     sqlite3_reset(stmt);
@@ -379,37 +515,136 @@ sqlite3_stmt* Bind(sqlite3_stmt* stmt, const std::string& key) {
     return stmt;
 }
 
-// Steps a statement that returns no rows; retries once after recovering a damaged file.
-template <class BindFn>
-void Write(const std::string& what, sqlite3_stmt* Statements::*which, BindFn bind) {
-    Store& s = State();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!s.db) return;
-        sqlite3_stmt* stmt = s.st.*which;
+// Runs one change on the connection; SQLITE_DONE when it went through.
+int Step(Store& s, const Change& c) {
+    sqlite3_stmt* stmt = nullptr;
+    if (c.all) {
+        stmt = s.st.delAll;
         sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        bind(stmt);
-        int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        if (rc == SQLITE_DONE) return;
-        if (!Recover(s, rc, what)) return;
+    } else if (!c.value.present) {
+        stmt = Bind(s.st.del, c.key);
+    } else {
+        const Value& v = c.value;
+        stmt = Bind(s.st.set, c.key);
+        sqlite3_bind_int(stmt, 2, static_cast<int>(v.type));
+        switch (v.columnType) {
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(stmt, 3, v.i);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(stmt, 3, v.f);
+                break;
+            case SQLITE_TEXT:
+                sqlite3_bind_text(stmt, 3, v.text.data(), static_cast<int>(v.text.size()),
+                                  SQLITE_TRANSIENT);
+                break;
+            default:
+                sqlite3_bind_null(stmt, 3);
+        }
+    }
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc;
+}
+
+void Hold(Store& s, const Change& c) {
+    if (c.all) {
+        s.held.clear();
+        s.heldDeleteAll = true;
+    } else {
+        s.held[c.key] = c.value;
     }
 }
 
-// --- 3. reads and writes ------------------------------------------------------------
+// Saves every held-back change in one transaction; SQLITE_DONE when they are all in.
+int SaveHeld(Store& s, bool log = true) {
+    int rc = Exec(s.db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && s.heldDeleteAll) {
+        rc = Step(s, Change{"", {}, true});
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    for (auto it = s.held.begin(); rc == SQLITE_OK && it != s.held.end(); ++it) {
+        rc = Step(s, Change{it->first, it->second, false});
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = Exec(s.db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK");
+        return rc;
+    }
+    size_t n = s.held.size() + (s.heldDeleteAll ? 1 : 0);
+    s.held.clear();
+    s.heldDeleteAll = false;
+    if (log) LogLine(std::to_string(n) + " held-back change(s) saved");
+    return SQLITE_DONE;
+}
 
-struct Found {
-    bool present = false;
-    ValueType type = ValueType::Int;
-    int columnType = SQLITE_NULL;
-    sqlite3_int64 i = 0;
-    double f = 0;
-    std::string text;
-};
+// A statement that hits a damaged file mid-run: move the file aside, start afresh and
+// let the caller retry once.
+bool Recover(Store& s, int rc, const std::string& what) {
+    LogLine(what + " failed: " + ErrorText(s.db, rc));
+    if (s.path.empty() || s.recovering || !IsDamage(rc)) return false;
+    s.recovering = true;
+    std::filesystem::path path = s.path;
+    sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1,
+                      nullptr);  // leave the bytes as found
+    s.CloseDb();
+    std::string moveError;
+    std::filesystem::path aside = MoveAside(path, moveError);
+    bool ok = false;
+    if (moveError.empty()) {
+        ok = OpenFile(s, path);  // logs only when a fresh one cannot start
+        LogLine("damaged store moved aside to " + aside.filename().string() +
+                (ok ? "; started a fresh one" : "; no fresh one could be started"));
+    } else {
+        LogLine("damaged store " + path.string() + " cannot be moved aside (" + moveError +
+                "); keeping preferences in memory");
+        OpenMemory(s);
+        KeepUnsaved(s, path, "a damaged file that cannot be moved aside");
+    }
+    s.recovering = false;
+    return ok;
+}
 
-Found Read(const std::string& key) {
+// Applies a change; true when it is committed (to the file, or to memory before Open).
+// A change the file refuses is held in memory, logged, and saved by a later write.
+bool Write(const std::string& what, const Change& c) {
     Store& s = State();
-    Found found;
+    if (!s.db) return false;
+    if (s.path.empty()) {
+        // Changes held back before the file was lost go in first, so they cannot shadow this.
+        if (s.Holding()) SaveHeld(s, false);
+        int rc = Step(s, c);
+        if (s.unsavedFile.empty()) return rc == SQLITE_DONE;
+        LogLine(what + " kept for this run only: " + s.unsavedFile.string() +
+                " cannot be written (" + s.unsavedReason + ")");
+        return false;
+    }
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (s.Holding()) {
+            Hold(s, c);
+            rc = SaveHeld(s);
+        } else {
+            rc = Step(s, c);
+        }
+        if (rc == SQLITE_DONE) return true;
+        if (!IsDamage(rc) || !Recover(s, rc, what)) break;
+    }
+    if (s.path.empty()) return Write(what, c);  // the file was lost and no fresh one started
+    Hold(s, c);
+    LogLine(what + " failed: " + ErrorText(s.db, rc) +
+            "; held in memory and retried at the next write");
+    return false;
+}
+
+// --- 4. reads and writes ------------------------------------------------------------
+
+Value Read(const std::string& key) {
+    Store& s = State();
+    if (auto it = s.held.find(key); it != s.held.end()) return it->second;
+    if (s.heldDeleteAll) return {};
+    Value found;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!s.db) return found;
         sqlite3_stmt* stmt = Bind(s.st.get, key);
@@ -432,7 +667,7 @@ Found Read(const std::string& key) {
     return found;
 }
 
-bool Matches(const Found& found, const std::string& key, ValueType wanted) {
+bool Matches(const Value& found, const std::string& key, ValueType wanted) {
     if (!found.present) return false;
     if (found.type == wanted) return true;
     Store& s = State();
@@ -442,20 +677,39 @@ bool Matches(const Found& found, const std::string& key, ValueType wanted) {
     return false;
 }
 
-void Set(const std::string& key, ValueType type,
-         const std::function<void(sqlite3_stmt*)>& bindValue) {
-    Write("write of \"" + key + "\"", &Statements::set, [&](sqlite3_stmt* stmt) {
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(stmt, 2, static_cast<int>(type));
-        bindValue(stmt);
-    });
+bool Set(const std::string& key, ValueType type, int columnType, Value value) {
+    value.present = true;
+    value.type = type;
+    value.columnType = columnType;
+    bool saved = Write("write of \"" + key + "\"", Change{key, std::move(value), false});
     State().mismatchLogged.erase(key);
+    return saved;
+}
+
+// Tries once more to save what is held back; logs what is lost if that fails.
+void SaveHeldOrLog(Store& s, const char* when) {
+    if (!s.db || s.path.empty() || !s.Holding()) return;
+    int rc = SaveHeld(s);
+    if (rc == SQLITE_DONE) return;
+    std::string keys;
+    for (auto& [k, v] : s.held) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+    if (s.heldDeleteAll) keys += keys.empty() ? "delete all" : ", delete all";
+    LogLine(std::string(when) + ": held-back change(s) still not saved (" + ErrorText(s.db, rc) +
+            "): " + keys);
+}
+
+void ClearRunState(Store& s) {
+    s.mismatchLogged.clear();
+    s.held.clear();
+    s.heldDeleteAll = false;
+    s.unsavedFile.clear();
+    s.unsavedReason.clear();
+    s.recovering = false;
 }
 
 void ResetStore(Store& s) {
     s.CloseDb();
-    s.mismatchLogged.clear();
-    s.recovering = false;
+    ClearRunState(s);
     OpenMemory(s);
 }
 
@@ -463,23 +717,23 @@ void ResetStore(Store& s) {
 
 bool Prefs::Open(const std::filesystem::path& path) {
     Store& s = State();
-    if (s.path.empty() && s.db && sqlite3_total_changes(s.db) > 0) {
-        sqlite3_stmt* count = nullptr;
-        if (sqlite3_prepare_v2(s.db, "SELECT count(*) FROM prefs", -1, &count, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) > 0)
-            LogLine(std::to_string(sqlite3_column_int(count, 0)) +
+    if (!s.path.empty()) {
+        SaveHeldOrLog(s, "reopen");
+    } else if (s.unsavedFile.empty() && s.db && sqlite3_total_changes(s.db) > 0) {
+        int n = CountRows(s.db);
+        if (n > 0)
+            LogLine(std::to_string(n) +
                     " values written before Open are dropped; the file's values apply");
-        sqlite3_finalize(count);
     }
-    s.mismatchLogged.clear();
+    ClearRunState(s);
     return OpenFile(s, path);
 }
 
 void Prefs::Close() {
     Store& s = State();
+    SaveHeldOrLog(s, "close");
     s.CloseDb();  // the last connection checkpoints and removes the WAL
-    s.mismatchLogged.clear();
+    ClearRunState(s);
     OpenMemory(s);
 }
 
@@ -488,7 +742,7 @@ bool Prefs::IsOpen() {
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
-    Found f = Read(key);
+    Value f = Read(key);
     if (!Matches(f, key, ValueType::Int) || f.columnType != SQLITE_INTEGER) return defaultValue;
     if (f.i < std::numeric_limits<int>::min() || f.i > std::numeric_limits<int>::max())
         return defaultValue;
@@ -496,7 +750,7 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
-    Found f = Read(key);
+    Value f = Read(key);
     if (!Matches(f, key, ValueType::Float)) return defaultValue;
     // SQLite stores NaN as NULL; it is the only float that reads back as NULL.
     if (f.columnType == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
@@ -505,32 +759,34 @@ float Prefs::GetFloat(const std::string& key, float defaultValue) {
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-    Found f = Read(key);
+    Value f = Read(key);
     if (!Matches(f, key, ValueType::String) || f.columnType != SQLITE_TEXT) return defaultValue;
     return f.text;
 }
 
-void Prefs::SetInt(const std::string& key, int value) {
-    Set(key, ValueType::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+bool Prefs::SetInt(const std::string& key, int value) {
+    Value v;
+    v.i = value;
+    v.f = value;
+    return Set(key, ValueType::Int, SQLITE_INTEGER, std::move(v));
 }
 
-void Prefs::SetFloat(const std::string& key, float value) {
-    Set(key, ValueType::Float, [&](sqlite3_stmt* s) {
-        if (std::isnan(value))
-            sqlite3_bind_null(s, 3);
-        else
-            sqlite3_bind_double(s, 3, static_cast<double>(value));
-    });
+bool Prefs::SetFloat(const std::string& key, float value) {
+    Value v;
+    v.f = static_cast<double>(value);
+    return Set(key, ValueType::Float, std::isnan(value) ? SQLITE_NULL : SQLITE_FLOAT, std::move(v));
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) {
-    Set(key, ValueType::String, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
+bool Prefs::SetString(const std::string& key, const std::string& value) {
+    Value v;
+    v.text = value;
+    return Set(key, ValueType::String, SQLITE_TEXT, std::move(v));
 }
 
 bool Prefs::HasKey(const std::string& key) {
     Store& s = State();
+    if (auto it = s.held.find(key); it != s.held.end()) return it->second.present;
+    if (s.heldDeleteAll) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!s.db) return false;
         sqlite3_stmt* stmt = Bind(s.st.has, key);
@@ -543,27 +799,35 @@ bool Prefs::HasKey(const std::string& key) {
     return false;
 }
 
-void Prefs::DeleteKey(const std::string& key) {
-    Write("delete of \"" + key + "\"", &Statements::del, [&](sqlite3_stmt* stmt) {
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    });
+bool Prefs::DeleteKey(const std::string& key) {
+    bool saved = Write("delete of \"" + key + "\"", Change{key, {}, false});
     State().mismatchLogged.erase(key);
+    return saved;
 }
 
-void Prefs::DeleteAll() {
-    Write("delete all", &Statements::delAll, [](sqlite3_stmt*) {});
+bool Prefs::DeleteAll() {
+    bool saved = Write("delete all", Change{"", {}, true});
     State().mismatchLogged.clear();
+    return saved;
 }
 
-void Prefs::Save() {
+bool Prefs::Save() {
     Store& s = State();
-    if (!s.db || s.path.empty()) return;
+    if (!s.db || s.path.empty()) return s.unsavedFile.empty();
+    if (s.Holding()) {
+        int rc = SaveHeld(s);
+        if (rc != SQLITE_DONE) {
+            LogLine("save failed: " + ErrorText(s.db, rc) + "; held-back changes stay in memory");
+            return false;
+        }
+    }
     // Writes are already committed; the checkpoint folds the WAL into the main file so
     // the file alone holds everything.
     int logFrames = 0, done = 0;
     int rc =
         sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &done);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) LogLine("checkpoint failed: " + ErrorText(s.db, rc));
+    return true;
 }
 
 void Prefs::ResetForTests() {

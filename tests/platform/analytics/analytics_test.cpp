@@ -1,14 +1,18 @@
 #include "platform/analytics/analytics.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "support/engine_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -83,6 +87,96 @@ TEST_F(AnalyticsTest, SdksAreFreshAfterAProcessReset) {
     ASSERT_TRUE(pa::AppEvents().IsInitialized());
     platform::ResetProcessForTests();
     EXPECT_FALSE(pa::AppEvents().IsInitialized());
+}
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Each line of a file, and whether it is a JSON object.
+std::vector<std::pair<std::string, bool>> Lines(const fs::path& p) {
+    std::vector<std::pair<std::string, bool>> out;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        out.emplace_back(line, !j.is_discarded() && j.is_object());
+    }
+    return out;
+}
+
+pa::Event Named(const std::string& name) {
+    return pa::Event{"attribution", name, {{"af_level", std::string("3")}}, std::nullopt, "", 1};
+}
+
+class OutboxTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        path = platform::DataDir() / ("outbox_test_" + std::to_string(getpid()) + ".jsonl");
+        fs::remove(path);
+        fs::remove(path.string() + ".1");
+    }
+    void TearDown() override {
+        fs::remove(path);
+        fs::remove(path.string() + ".1");
+        EngineTest::TearDown();
+    }
+    fs::path path;
+};
+
+TEST_F(OutboxTest, ALineCutOffEarlierIsEndedBeforeTheNextEvent) {
+    const std::string cut = R"({"sdk":"attribution","event":"LevelCo)";
+    std::ofstream(path, std::ios::binary) << pa::OutboxSink::ToJsonLine(Named("a")) << "\n" << cut;
+    pa::OutboxSink sink(path.string());
+    sink.Write(Named("b"));
+    auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].second);
+    EXPECT_EQ(lines[1].first, cut) << "the cut-off text is kept as it was";
+    EXPECT_EQ(lines[2].first, pa::OutboxSink::ToJsonLine(Named("b")));
+}
+
+// A full disk: each failed write is taken back to whole lines, the first failure of the
+// run is logged and the rest are counted, and writing resumes when space comes back.
+TEST_F(OutboxTest, FailedWritesLeaveWholeLinesAndAreLoggedOnce) {
+    pa::OutboxSink sink(path.string());
+    sink.Write(Named("a"));
+    const std::string before = ReadText(path);
+    platform::ScopedLogCapture log;
+    {
+        // Room for part of the next line only: the write is cut off mid-line.
+        testsupport::FullDisk full(before.size() + 10);
+        sink.Write(Named("b"));
+        sink.Write(Named("c"));
+    }
+    EXPECT_EQ(ReadText(path), before);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("cannot write to " + path.string() + " (File too large)"))
+        << log.Lines()[0];
+    sink.Write(Named("d"));
+    EXPECT_TRUE(log.Contains("can be written again; 2 event(s) were lost"));
+    auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].second && lines[1].second);
+    EXPECT_EQ(lines[1].first, pa::OutboxSink::ToJsonLine(Named("d")));
+}
+
+TEST_F(OutboxTest, PastItsCapTheOutboxRotatesToDotOne) {
+    const size_t lineBytes = pa::OutboxSink::ToJsonLine(Named("e00")).size() + 1;
+    pa::OutboxSink sink(path.string(), lineBytes * 4);
+    for (int i = 0; i < 10; ++i) sink.Write(Named("e0" + std::to_string(i)));
+    // Four lines a file: e00-e03 rotated out and replaced by e04-e07, e08-e09 in the outbox.
+    auto current = Lines(path);
+    auto older = Lines(path.string() + ".1");
+    ASSERT_EQ(current.size(), 2u);
+    ASSERT_EQ(older.size(), 4u);
+    EXPECT_EQ(older.front().first, pa::OutboxSink::ToJsonLine(Named("e04")));
+    EXPECT_EQ(older.back().first, pa::OutboxSink::ToJsonLine(Named("e07")));
+    EXPECT_EQ(current.back().first, pa::OutboxSink::ToJsonLine(Named("e09")));
+    EXPECT_LE(fs::file_size(path), lineBytes * 4);
 }
 
 }  // namespace

@@ -6,18 +6,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <regex>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "support/engine_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
 using platform::Prefs;
+using testsupport::FullDisk;
 namespace fs = std::filesystem;
 
 std::string ReadBytes(const fs::path& p) {
@@ -47,8 +52,51 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
     return out;
 }
 
+// While alive, SQLite opens every main database file read-only, as the system does when
+// the player's user may not write it (a test VFS, so it holds for root too).
+class ReadOnlyFiles {
+public:
+    ReadOnlyFiles() {
+        real = sqlite3_vfs_find(nullptr);
+        vfs = *real;
+        vfs.zName = "atelier-test-readonly";
+        vfs.pAppData = real;
+        vfs.xOpen = [](sqlite3_vfs* self, sqlite3_filename name, sqlite3_file* file, int flags,
+                       int* outFlags) {
+            auto* base = static_cast<sqlite3_vfs*>(self->pAppData);
+            if (flags & SQLITE_OPEN_MAIN_DB)
+                flags =
+                    (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+            return base->xOpen(base, name, file, flags, outFlags);
+        };
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~ReadOnlyFiles() { sqlite3_vfs_unregister(&vfs); }
+
+private:
+    sqlite3_vfs* real = nullptr;
+    sqlite3_vfs vfs{};
+};
+
+// Another connection holding the write lock (another instance of the game, a tool).
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& db) {
+        EXPECT_EQ(sqlite3_open(db.string().c_str(), &conn), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() {
+        Release();
+        sqlite3_close(conn);
+    }
+    void Release() { sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* conn = nullptr;
+};
+
 class PrefsTest : public testsupport::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         static int counter = 0;
@@ -322,30 +370,49 @@ TEST_F(PrefsTest, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
 }
 
 TEST_F(PrefsTest, DamageFoundWhileOpenIsMovedAsideAndTheWriteKept) {
-    ASSERT_TRUE(Prefs::Open(db));
-    for (int i = 0; i < 300; ++i)
-        Prefs::SetString("key" + std::to_string(i), std::string(200, 'x'));
-    Prefs::Save();
-    // Scramble the table's pages under the open store, then let another connection
-    // commit, which makes the store drop its page cache and read the damage.
-    {
-        std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
-        f.seekp(4096);
-        f.write(std::string(4096 * 4, '\x7f').data(), 4096 * 4);
-    }
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db.string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    for (bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "no fresh file can start" : "a fresh file starts");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(Prefs::Open(db));
+        for (int i = 0; i < 300; ++i)
+            Prefs::SetString("key" + std::to_string(i), std::string(200, 'x'));
+        Prefs::Save();
+        // Scramble the table's pages under the open store, then let another connection
+        // commit, which makes the store drop its page cache and read the damage.
+        {
+            std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(4096);
+            f.write(std::string(4096 * 4, '\x7f').data(), 4096 * 4);
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.string().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA user_version = 7", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
 
-    platform::ScopedLogCapture log;
-    Prefs::SetInt("Level", 3);
-    EXPECT_TRUE(log.Contains("moved aside")) << (log.Lines().empty() ? "" : log.Lines()[0]);
-    EXPECT_EQ(AsideFiles(dir).size(), 1u);
-    EXPECT_TRUE(Prefs::IsOpen());
-    EXPECT_EQ(Prefs::GetInt("Level"), 3);
-    Reopen();
-    EXPECT_EQ(Prefs::GetInt("Level"), 3);
+        platform::ScopedLogCapture log;
+        {
+            std::optional<FullDisk> full;
+            if (diskFull) full.emplace();
+            EXPECT_NE(Prefs::SetInt("Level", 3), diskFull);
+        }
+        EXPECT_TRUE(log.Contains("moved aside")) << testing::PrintToString(log.Lines());
+        EXPECT_EQ(AsideFiles(dir).size(), 1u);
+        EXPECT_EQ(Prefs::GetInt("Level"), 3);
+        EXPECT_EQ(Prefs::IsOpen(), !diskFull);
+        if (diskFull) {
+            EXPECT_TRUE(log.Contains("kept for this run only"));
+            // Later writes are not reported as saved either, and nothing shadows them.
+            EXPECT_FALSE(Prefs::SetInt("Level", 4));
+            EXPECT_EQ(Prefs::GetInt("Level"), 4);
+            Prefs::Close();
+            continue;
+        }
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("Level"), 3);
+        Prefs::Close();
+    }
 }
 
 TEST_F(PrefsTest, TwoDamagedFilesInOneSecondKeepBothCopies) {
@@ -388,6 +455,132 @@ TEST_F(PrefsTest, ATableOfAnotherShapeIsMovedAsideNotMisread) {
     EXPECT_EQ(AsideFiles(dir).size(), 1u);
     Prefs::SetInt("Level", 1);
     EXPECT_EQ(Prefs::GetInt("Level"), 1);
+}
+
+// Full disk and read-only file at Open: neither is damage. The file keeps its bytes, its
+// values are read, the run plays on in memory and says so once, and every write says it is
+// not saved; a later start with the fault gone finds the file as it was.
+TEST_F(PrefsTest, AnUnwritableFileIsReadNotReplaced) {
+    enum Fault { kFullDisk, kReadOnly };
+    for (Fault fault : {kFullDisk, kReadOnly}) {
+        SCOPED_TRACE(fault == kFullDisk ? "full disk" : "read-only file");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(Prefs::Open(db));
+        Prefs::SetInt("Level", 7);
+        Prefs::SetString("data_center", R"({"keys":["Money"],"values":[350]})");
+        Prefs::Close();
+        const std::string bytes = ReadBytes(db);
+
+        {
+            std::optional<FullDisk> full;
+            std::optional<ReadOnlyFiles> readOnly;
+            if (fault == kFullDisk) full.emplace();
+            if (fault == kReadOnly) readOnly.emplace();
+            platform::ScopedLogCapture log;
+            EXPECT_FALSE(Prefs::Open(db));
+            EXPECT_FALSE(Prefs::IsOpen());
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(log.Contains("cannot write " + db.string())) << log.Lines()[0];
+            EXPECT_TRUE(log.Contains("2 values in memory")) << log.Lines()[0];
+            EXPECT_EQ(Prefs::GetInt("Level"), 7);
+            EXPECT_EQ(Prefs::GetString("data_center"), R"({"keys":["Money"],"values":[350]})");
+
+            EXPECT_FALSE(Prefs::SetInt("Level", 8));
+            EXPECT_EQ(Prefs::GetInt("Level"), 8) << "the run plays on with what it wrote";
+            EXPECT_TRUE(log.Contains("write of \"Level\" kept for this run only"));
+            EXPECT_FALSE(Prefs::Save());
+            Prefs::Close();
+        }
+        EXPECT_TRUE(AsideFiles(dir).empty());
+        EXPECT_EQ(ReadBytes(db), bytes);
+        ASSERT_TRUE(Prefs::Open(db));
+        EXPECT_EQ(Prefs::GetInt("Level"), 7);
+        Prefs::Close();
+    }
+}
+
+// A write the file refuses while open is logged, never reported as saved, read back for
+// the rest of the run and saved by the next write that gets through.
+TEST_F(PrefsTest, AWriteTheDiskRefusesIsHeldAndSavedLater) {
+    ASSERT_TRUE(Prefs::Open(db));
+    Prefs::SetInt("Level", 4);
+    platform::ScopedLogCapture log;
+    {
+        FullDisk full;
+        EXPECT_FALSE(Prefs::SetInt("Level", 5));
+        EXPECT_FALSE(Prefs::SetString("data_center", "x"));
+        EXPECT_FALSE(Prefs::DeleteKey("Level"));
+        EXPECT_FALSE(Prefs::SetInt("Level", 6));
+        EXPECT_FALSE(Prefs::Save());
+    }
+    EXPECT_TRUE(log.Contains("write of \"Level\" failed"));
+    EXPECT_TRUE(log.Contains("delete of \"Level\" failed"));
+    EXPECT_EQ(Prefs::GetInt("Level"), 6);
+    EXPECT_EQ(Prefs::GetString("data_center"), "x");
+    EXPECT_TRUE(Prefs::IsOpen());
+    EXPECT_TRUE(AsideFiles(dir).empty()) << "a full disk is not damage";
+
+    EXPECT_TRUE(Prefs::SetInt("Audio", 0));
+    EXPECT_TRUE(log.Contains("3 held-back change(s) saved"));
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Level"), 6);
+    EXPECT_EQ(Prefs::GetString("data_center"), "x");
+    EXPECT_EQ(Prefs::GetInt("Audio", 1), 0);
+
+    // Held back through DeleteAll, then still refused at Close: the log names what is lost.
+    {
+        FullDisk full;
+        EXPECT_FALSE(Prefs::DeleteAll());
+        EXPECT_FALSE(Prefs::HasKey("Level"));
+        EXPECT_FALSE(Prefs::SetInt("Haptics", 0));
+        Prefs::Close();
+    }
+    EXPECT_TRUE(log.Contains("close: held-back change(s) still not saved"));
+    EXPECT_TRUE(log.Contains("\"Haptics\", delete all"));
+    ASSERT_TRUE(Prefs::Open(db));
+    EXPECT_EQ(Prefs::GetInt("Level"), 6);
+}
+
+// Another process holding the write lock: a short wait is retried; past the busy timeout
+// the write fails, says so, and is saved at the next write once the lock is gone.
+TEST_F(PrefsTest, AWriteLockHeldElsewhereIsWaitedOutOrReported) {
+    ASSERT_TRUE(Prefs::Open(db));
+    {
+        WriteLock lock(db);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            lock.Release();
+        });
+        EXPECT_TRUE(Prefs::SetString("first_login_time", "-1"));
+        release.join();
+    }
+    platform::ScopedLogCapture log;
+    {
+        WriteLock lock(db);
+        EXPECT_FALSE(Prefs::SetString("login_time", "-2"));
+        EXPECT_TRUE(log.Contains("write of \"login_time\" failed: database is locked"));
+        EXPECT_EQ(Prefs::GetString("login_time"), "-2");
+    }
+    EXPECT_TRUE(Prefs::SetInt("Level", 2));
+    Reopen();
+    EXPECT_EQ(Prefs::GetString("first_login_time"), "-1");
+    EXPECT_EQ(Prefs::GetString("login_time"), "-2");
+    EXPECT_EQ(Prefs::GetInt("Level"), 2);
+}
+
+// A damaged file whose fresh replacement cannot be created says both in its log line.
+TEST_F(PrefsTest, AMovedAsideFileIsNamedEvenWhenNoFreshOneCanStart) {
+    WriteBytes(db, "not a database at all");
+    platform::ScopedLogCapture log;
+    {
+        FullDisk full;
+        EXPECT_FALSE(Prefs::Open(db));
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("moved aside to prefs.db.corrupt-")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("keeping preferences in memory"));
+    EXPECT_EQ(AsideFiles(dir).size(), 1u);
 }
 
 }  // namespace
