@@ -13,6 +13,7 @@
 #include "platform/core/paths.h"
 #include "platform/resources/resources.h"
 #include "support/engine_fixture.h"
+#include "support/full_disk.h"
 #include "workshop/pattern_shape.h"
 #include "workshop/player_data.h"
 
@@ -141,13 +142,23 @@ TEST_F(LevelManagerTest, SavingAShorterTextLeavesNoTraceOfTheLonger) {
 TEST_F(LevelManagerTest, AFailedSaveLeavesTheOldProgress) {
     Write(file, R"({"levelIndex":4,"moneyScore":400})");
     manager->Load(true);
-    // The temporary file cannot be made: a folder stands in its place.
-    fs::create_directory(file + ".tmp");
     manager->playerData.levelIndex = 5;
-    platform::ScopedLogCapture log;
-    EXPECT_FALSE(manager->playerData.Save());
-    EXPECT_TRUE(log.Contains("cannot save"));
+    {
+        // The disk fills up halfway through the new text.
+        testsupport::FullDisk full(12);
+        platform::ScopedLogCapture log;
+        EXPECT_FALSE(manager->playerData.Save());
+        EXPECT_TRUE(log.Contains("cannot save"));
+    }
     EXPECT_EQ(Read(file), R"({"levelIndex":4,"moneyScore":400})");
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    {
+        // The temporary file cannot be made: a folder stands in its place.
+        fs::create_directory(file + ".tmp");
+        platform::ScopedLogCapture log;
+        EXPECT_FALSE(manager->playerData.Save());
+        EXPECT_EQ(Read(file), R"({"levelIndex":4,"moneyScore":400})");
+    }
 }
 
 TEST_F(LevelManagerTest, AnUnreadableFileIsKeptAsideAndPlayFromTheStart) {
