@@ -10,8 +10,10 @@
 #include "flow/game_manager.h"
 #include "shop_fixture.h"
 #include "ui/play_ui.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "workshop/decal_painting_state.h"
+#include "workshop/evaluating_panel.h"
 #include "workshop/evaluating_state.h"
 #include "workshop/level_manager.h"
 
@@ -59,6 +61,14 @@ TEST_F(ShopSceneE2ETest, PlayALevelByTouchFromTurningToTheNextLevel) {
     const std::string file =
         game::LevelManager::ProgressFilePath(game::LevelManager::PersistentDataPath());
     EXPECT_EQ(ReadFile(file), "");
+    // The wall takes the level's tint from the first level start on.
+    auto wallColour = [] {
+        return platform::FindNode("Background")
+            ->GetComponent<platform::MeshRenderer>()
+            ->GetMaterial()
+            ->GetColor("_Color");
+    };
+    EXPECT_EQ(wallColour(), platform::Color::Hex(0xFBE3D6));
 
     // Turning: the first chisel is in hand; the finger takes it along the whole pattern.
     auto pattern = game::PatternShape::Current();
@@ -108,8 +118,12 @@ TEST_F(ShopSceneE2ETest, PlayALevelByTouchFromTurningToTheNextLevel) {
     Tap(hud->nextStateButton.Get());
     ASSERT_TRUE(StepUntil([] { return Chisel() != nullptr; }, 10));
     EXPECT_EQ(level->GetComponent<platform::ui::Text>()->text, "LEVEL 2");
+    EXPECT_EQ(wallColour(), platform::Color::Hex(0xFCE1EA));
     EXPECT_EQ(hud->moneyText->text, "$" + std::to_string(paid));
     EXPECT_FALSE(hud->resultText->ActiveInHierarchy());
+    // The next result starts from zero, even one that scores nothing.
+    EXPECT_EQ(hud->evaluatingPanel->accuracyText->text, "Accuracy: 0%");
+    EXPECT_EQ(hud->evaluatingPanel->rewardMoneyText->text, "+ $0");
     EXPECT_EQ(turning->Points()->size(), 2u);
     EXPECT_EQ(game::PatternShape::Current()->points.size(), 25u);  // Patterns/2
 }

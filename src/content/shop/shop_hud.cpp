@@ -141,19 +141,29 @@ game::PlaySystem* Driver() {
     return game::PlaySystem::Instance();
 }
 
-// Shows "LEVEL n" at every level start (after the HUD's own reset).
-class LevelLabel : public platform::Component {
+// At every level start: "LEVEL n", and the result panel back at zero, so a level that
+// scores nothing (the panel's count-up then leaves it as it is) never shows the last
+// level's score. It registers on its first frame, after the HUD and the background
+// (which register when created), and before the state machine's first level start.
+class LevelStartDisplay : public platform::Component {
 public:
     platform::Ref<ui::Text> label;
-    void Awake() override {
-        platform::Ref<LevelLabel> self(this);
+    platform::Ref<game::EvaluatingPanel> panel;
+    void Start() override {
+        platform::Ref<LevelStartDisplay> self(this);
         game::GUIEventDispatcher::Instance().RegisterEvent(
             game::GUIEventID::StartLevel, game::GUIEventCallback([self](const std::any&) {
-                LevelLabel* l = self.Get();
-                if (!l || !l->label) return;
-                l->label->text =
-                    "LEVEL " + std::to_string(game::LevelManager::Instance()->playerData.levelIndex);
+                if (LevelStartDisplay* d = self.Get()) d->Show();
             }));
+    }
+    void Show() {
+        if (ui::Text* l = label.Get())
+            l->text = "LEVEL " + std::to_string(game::LevelManager::Instance()->playerData.levelIndex);
+        if (game::EvaluatingPanel* p = panel.Get()) {
+            if (auto* bar = p->accuracyBarImage.Get()) bar->fillAmount = 0;
+            if (auto* t = p->accuracyText.Get()) t->text = "Accuracy: 0%";
+            if (auto* t = p->rewardMoneyText.Get()) t->text = "+ $0";
+        }
     }
 };
 
@@ -172,7 +182,9 @@ void BuildTopBar(Node* canvas, game::CanvasController* controller) {
     ui::Text* levelText = AddText(Stretch("Text", level, 14), "LEVEL 1", 50, Color::White());
     levelText->shadow = true;
     levelText->shadowColor = Color(0.55f, 0.2f, 0.35f, 0.35f);
-    level->AddComponent<LevelLabel>()->label = levelText;
+    auto* display = level->AddComponent<LevelStartDisplay>();
+    display->label = levelText;
+    display->panel = controller->evaluatingPanel;
 
     Node* money = Place("Money", bar, {1, 1}, {0.5f, 0.5f}, {300, 112}, {-36 - 150, -56 - 75});
     Shadow(money, {300, 104}, {0, 0}, 52);

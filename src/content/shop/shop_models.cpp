@@ -94,10 +94,12 @@ private:
     uint64_t shownVersion = 0;
 };
 
-// Shows its node's children from the score until the next level starts.
+// Shows its node's children from the score until the next level starts. It listens from
+// its first frame, so the HUD's and the background's listeners keep their places.
 class ResultStage : public platform::Component {
 public:
-    void Awake() override {
+    void Awake() override { Show(false); }
+    void Start() override {
         platform::Ref<ResultStage> self(this);
         auto& bus = game::GUIEventDispatcher::Instance();
         bus.RegisterEvent(game::GUIEventID::StartEvaluating,
@@ -107,7 +109,6 @@ public:
         bus.RegisterEvent(game::GUIEventID::StartLevel, game::GUIEventCallback([self](const std::any&) {
                               if (ResultStage* s = self.Get()) s->Show(false);
                           }));
-        Show(false);
     }
     void Show(bool on) {
         for (size_t i = 0; i < GetNode()->ChildCount(); ++i) GetNode()->GetChild(i)->SetActive(on);
