@@ -141,9 +141,9 @@ game::PlaySystem* Driver() {
     return game::PlaySystem::Instance();
 }
 
-// At every level start: "LEVEL n", and the result panel back at zero, so a level that
-// scores nothing (the panel's count-up then leaves it as it is) never shows the last
-// level's score. It registers on its first frame, after the HUD and the background
+// At every level start: "LEVEL n", and the result panel back at zero with its count-up
+// stopped (a routine runs on while its panel is hidden), so a level that scores nothing
+// (the count-up then leaves the panel as it is) never shows the last level's score. It registers on its first frame, after the HUD and the background
 // (which register when created), and before the state machine's first level start.
 class LevelStartDisplay : public platform::Component {
 public:
@@ -160,6 +160,7 @@ public:
         if (ui::Text* l = label.Get())
             l->text = "LEVEL " + std::to_string(game::LevelManager::Instance()->playerData.levelIndex);
         if (game::EvaluatingPanel* p = panel.Get()) {
+            p->StopAllRoutines();
             if (auto* bar = p->accuracyBarImage.Get()) bar->fillAmount = 0;
             if (auto* t = p->accuracyText.Get()) t->text = "Accuracy: 0%";
             if (auto* t = p->rewardMoneyText.Get()) t->text = "+ $0";
