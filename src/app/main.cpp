@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/input/input.h"
+#include "platform/model/model_library.h"
 #include "platform/prefs/prefs.h"
 #include "platform/resources/resources.h"
 #include "platform/window/app_runner.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     platform::Engine::Get().SetScreenSize({float(o.width), float(o.height)});
 
     content::RegisterAll();
+    // Models build on a worker while the window opens; the first frame waits for none.
+    platform::model::ModelLibrary::PrewarmInBackground();
     std::string scene = o.scene.empty() ? content::FirstSceneName() : o.scene;
     if (!platform::Engine::Get().HasScene(scene)) {
         std::fprintf(stderr, "atelier: no scene named \"%s\"\n", scene.c_str());

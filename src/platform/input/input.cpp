@@ -20,6 +20,12 @@ void Input::InjectMouseButton(int button, bool down, Vec2 pos) {
     queue.push_back({down ? Kind::Down : Kind::Up, kMouseFingerId, pos});
 }
 
+void Input::InjectKey(Key key, bool down) {
+    if (key != Key::Count) keyQueue.emplace_back(key, down);
+}
+bool Input::GetKey(Key key) const { return key != Key::Count && keyHeld[static_cast<int>(key)]; }
+bool Input::GetKeyDown(Key key) const { return key != Key::Count && keyDown[static_cast<int>(key)]; }
+
 bool Input::GetMouseButton(int b) const { return b >= 0 && b < 3 && mouseHeld[b]; }
 bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp[b]; }
@@ -39,6 +45,9 @@ void Input::Clear() {
     std::fill(std::begin(mouseHeld), std::end(mouseHeld), false);
     std::fill(std::begin(mouseDown), std::end(mouseDown), false);
     std::fill(std::begin(mouseUp), std::end(mouseUp), false);
+    keyQueue.clear();
+    std::fill(std::begin(keyHeld), std::end(keyHeld), false);
+    std::fill(std::begin(keyDown), std::end(keyDown), false);
 }
 
 void Input::Poll() {
@@ -54,6 +63,13 @@ void Input::Poll() {
     }
     std::fill(std::begin(mouseDown), std::end(mouseDown), false);
     std::fill(std::begin(mouseUp), std::end(mouseUp), false);
+    std::fill(std::begin(keyDown), std::end(keyDown), false);
+    for (auto [key, down] : keyQueue) {
+        const int k = static_cast<int>(key);
+        if (down && !keyHeld[k]) keyDown[k] = true;
+        keyHeld[k] = down;
+    }
+    keyQueue.clear();
 
     // Apply queued events until one would change a finger's (or button's) phase a second
     // time this frame; the rest waits for the next poll.

@@ -6,6 +6,7 @@
 // the same frame are seen on two frames, as a player's finger would be.
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -20,6 +21,10 @@ struct Touch {
     Vec2 deltaPosition{0, 0};
     TouchPhase phase = TouchPhase::Began;
 };
+
+// Keys of a desktop keyboard the game reads. Phones have none: whatever a key does needs
+// an on-screen control too.
+enum class Key { Left, Right, Up, Down, Space, Return, Escape, Count };
 
 // Pointer id of the mouse for IsPointerOverUI.
 constexpr int kMousePointerId = -1;
@@ -39,6 +44,7 @@ public:
     // touches (the chisel, the workshop's painting) plays with the mouse. The window turns
     // this on; tests that drive the mouse path alone leave it off.
     void SetMouseActsAsFinger(bool on) { mouseAsFinger = on; }
+    void InjectKey(Key key, bool down);
     bool MouseActsAsFinger() const { return mouseAsFinger; }
 
     // --- this frame's state ---
@@ -49,6 +55,8 @@ public:
     bool GetMouseButton(int button) const;      // held
     bool GetMouseButtonDown(int button) const;  // pressed this frame
     bool GetMouseButtonUp(int button) const;    // released this frame
+    bool GetKey(Key key) const;      // held
+    bool GetKeyDown(Key key) const;  // pressed this frame
     // Whether the pointer (finger id or kMousePointerId) is over an interactable UI element.
     bool IsPointerOverUI(int pointerId) const;
 
@@ -77,6 +85,10 @@ private:
     bool mouseAsFinger = false;
     bool mouseFingerDown = false;  // as injected, ahead of the frames that show it
     std::function<bool(Vec2)> uiHitTest;
+    static constexpr int kKeys = static_cast<int>(Key::Count);
+    std::vector<std::pair<Key, bool>> keyQueue;
+    bool keyHeld[kKeys] = {};
+    bool keyDown[kKeys] = {};
 };
 
 }  // namespace platform

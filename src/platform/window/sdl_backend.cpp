@@ -167,10 +167,23 @@ bool SdlBackend::PollEvents(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
             case SDL_KEYDOWN:
+            case SDL_KEYUP: {
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-                if (e.key.keysym.sym == SDLK_F12) RequestScreenshot(NextScreenshotPath());
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                if (down && e.key.keysym.sym == SDLK_F12) RequestScreenshot(NextScreenshotPath());
+                switch (e.key.keysym.sym) {
+                    case SDLK_LEFT: input.InjectKey(Key::Left, down); break;
+                    case SDLK_RIGHT: input.InjectKey(Key::Right, down); break;
+                    case SDLK_UP: input.InjectKey(Key::Up, down); break;
+                    case SDLK_DOWN: input.InjectKey(Key::Down, down); break;
+                    case SDLK_SPACE: input.InjectKey(Key::Space, down); break;
+                    case SDLK_RETURN: input.InjectKey(Key::Return, down); break;
+                    case SDLK_ESCAPE: input.InjectKey(Key::Escape, down); break;
+                    default: break;
+                }
                 break;
+            }
             default:
                 s->translator.Translate(e, input);
                 break;

@@ -105,3 +105,29 @@ TEST(InputTest, MouseActsAsAFingerWhenAsked) {
 }
 
 }  // namespace
+
+TEST(InputTest, KeysAreDownForTheFrameTheyArePressed) {
+    platform::Input in;
+    in.InjectKey(platform::Key::Right, true);
+    in.Poll();
+    EXPECT_TRUE(in.GetKeyDown(platform::Key::Right));
+    EXPECT_TRUE(in.GetKey(platform::Key::Right));
+    EXPECT_FALSE(in.GetKeyDown(platform::Key::Left));
+    in.InjectKey(platform::Key::Right, true);  // a repeat while held is no new press
+    in.Poll();
+    EXPECT_FALSE(in.GetKeyDown(platform::Key::Right));
+    EXPECT_TRUE(in.GetKey(platform::Key::Right));
+    in.InjectKey(platform::Key::Right, false);
+    in.Poll();
+    EXPECT_FALSE(in.GetKey(platform::Key::Right));
+    // A tap between two frames still counts as a press.
+    in.InjectKey(platform::Key::Space, true);
+    in.InjectKey(platform::Key::Space, false);
+    in.Poll();
+    EXPECT_TRUE(in.GetKeyDown(platform::Key::Space));
+    EXPECT_FALSE(in.GetKey(platform::Key::Space));
+    in.InjectKey(platform::Key::Left, true);
+    in.Clear();
+    in.Poll();
+    EXPECT_FALSE(in.GetKeyDown(platform::Key::Left));
+}

@@ -1,0 +1,9 @@
+#include "content/models/models.h"
+
+namespace content {
+
+void RegisterModels() {
+    RegisterDemoModels();
+}
+
+}  // namespace content

@@ -1,0 +1,359 @@
+#include "platform/model/model_library.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/node.h"
+#include "platform/core/process.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/resources/resources.h"
+
+namespace platform::model {
+
+// --- Model ---
+
+int Model::Add(std::string partName, const Shape& shape, Surface surface, int parent) {
+    ModelPart part;
+    part.name = std::move(partName);
+    part.parent = parent < static_cast<int>(parts.size()) ? parent : -1;
+    // Ordered here rather than in ToMesh, so the influences follow the vertices.
+    Shape ordered = shape;
+    if (ordered.normals.size() != ordered.positions.size() ||
+        std::any_of(ordered.normals.begin(), ordered.normals.end(),
+                    [](const Vec3& n) { return n == Vec3(0); }))
+        ordered.SmoothNormals(40);
+    OptimizeVertexOrder(ordered);
+    part.mesh = ToMesh(
+        ordered, {.name = name.empty() ? part.name : name + "/" + part.name, .optimize = false});
+    if (ordered.influences.size() == ordered.positions.size()) {
+        part.groups = ordered.groups;
+        part.influences = std::move(ordered.influences);
+    }
+    part.surface = std::move(surface);
+    parts.push_back(std::move(part));
+    return static_cast<int>(parts.size() - 1);
+}
+
+int Model::AddPivot(std::string partName, Vec3 position, int parent) {
+    ModelPart part;
+    part.name = std::move(partName);
+    part.parent = parent < static_cast<int>(parts.size()) ? parent : -1;
+    part.position = position;
+    parts.push_back(std::move(part));
+    return static_cast<int>(parts.size() - 1);
+}
+
+int Model::Find(const std::string& partName) const {
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].name == partName) return static_cast<int>(i);
+    return -1;
+}
+
+size_t Model::VertexCount() const {
+    size_t n = 0;
+    for (const auto& p : parts) n += p.mesh ? p.mesh->vertices.size() : 0;
+    return n;
+}
+
+size_t Model::TriangleCount() const {
+    size_t n = 0;
+    for (const auto& p : parts) n += p.mesh ? p.mesh->indices.size() / 3 : 0;
+    return n;
+}
+
+// --- the library ---
+namespace {
+
+enum class Stage { Pending, Building, Built };
+
+struct Entry {
+    std::string family;
+    ModelBuilder build;
+    Stage stage = Stage::Pending;
+    uint64_t generation = 0;  // bumped by a new registration; a stale build is dropped
+    std::thread::id builder;
+    ModelPtr model;
+    double seconds = 0;
+    std::vector<MaterialPtr> materials;  // main thread only, made at first instantiation
+};
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable built;
+    std::map<std::string, std::unique_ptr<Entry>> entries;
+    std::vector<std::string> order;
+    std::thread worker;
+    bool workerRunning = false;  // cleared by the worker under the lock as it leaves
+    bool stop = false;
+    bool noThreadsLogged = false;
+
+    ~State() { StopWorker(); }
+    void StopWorker() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        if (worker.joinable()) worker.join();
+        std::lock_guard lock(mutex);
+        stop = false;
+    }
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Builds entry `name` on this thread; the lock is held on entry and on return.
+void BuildLocked(std::unique_lock<std::mutex>& lock, const std::string& name, Entry& e) {
+    e.stage = Stage::Building;
+    e.builder = std::this_thread::get_id();
+    const uint64_t generation = e.generation;
+    ModelBuilder build = e.build;
+    lock.unlock();
+    auto start = std::chrono::steady_clock::now();
+    Model model;
+    try {
+        model = build();
+    } catch (const std::exception& ex) {
+        Log("model: building \"" + name + "\" failed: " + ex.what());
+        model = Model{};
+    } catch (...) {
+        Log("model: building \"" + name + "\" failed");
+        model = Model{};
+    }
+    if (model.name.empty()) model.name = name;
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto shared = std::make_shared<const Model>(std::move(model));
+    lock.lock();
+    if (e.generation == generation) {
+        e.model = std::move(shared);
+        e.seconds = seconds;
+        e.stage = Stage::Built;
+    } else {
+        e.stage = Stage::Pending;  // re-registered meanwhile: the new builder runs next time
+    }
+    e.builder = {};
+    S().built.notify_all();
+}
+
+// The first entry nobody built or is building, or null.
+Entry* NextPending(std::string* name) {
+    for (const std::string& n : S().order) {
+        Entry& e = *S().entries.at(n);
+        if (e.stage == Stage::Pending) {
+            *name = n;
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+void WorkerLoop() {
+    State& s = S();
+    std::unique_lock lock(s.mutex);
+    std::string name;
+    while (!s.stop) {
+        Entry* e = NextPending(&name);
+        if (!e) break;
+        BuildLocked(lock, name, *e);
+    }
+    s.workerRunning = false;
+}
+
+MaterialPtr MakeMaterial(const Surface& surface) {
+    auto m = Material::Create(surface.shader, surface.color);
+    for (const auto& [property, value] : surface.floats) m->SetFloat(property, value);
+    if (surface.texture) m->SetMainTexture(surface.texture);
+    return m;
+}
+
+}  // namespace
+
+void ModelLibrary::Register(const std::string& name, ModelBuilder build,
+                            const std::string& family) {
+    State& s = S();
+    AddProcessReset(&s, [] { ModelLibrary::ResetForTests(); });
+    {
+        std::lock_guard lock(s.mutex);
+        auto it = s.entries.find(name);
+        if (it == s.entries.end()) {
+            it = s.entries.emplace(name, std::make_unique<Entry>()).first;
+            s.order.push_back(name);
+        }
+        Entry& e = *it->second;
+        e.family = family;
+        e.build = std::move(build);
+        ++e.generation;
+        if (e.stage == Stage::Built) e.stage = Stage::Pending;
+        e.model.reset();
+        e.materials.clear();
+    }
+    Resources::RegisterTemplate(
+        "Models/" + name,
+        Template{name, [name](Node* parent) { return ModelLibrary::Instantiate(name, parent); }});
+}
+
+bool ModelLibrary::Has(const std::string& name) {
+    std::lock_guard lock(S().mutex);
+    return S().entries.count(name) > 0;
+}
+
+std::vector<std::string> ModelLibrary::Names() {
+    std::lock_guard lock(S().mutex);
+    return S().order;
+}
+
+std::string ModelLibrary::FamilyOf(const std::string& name) {
+    std::lock_guard lock(S().mutex);
+    auto it = S().entries.find(name);
+    return it == S().entries.end() ? std::string() : it->second->family;
+}
+
+ModelPtr ModelLibrary::Get(const std::string& name) {
+    State& s = S();
+    std::unique_lock lock(s.mutex);
+    auto it = s.entries.find(name);
+    if (it == s.entries.end()) {
+        lock.unlock();
+        Log("model: no model named \"" + name + "\"");
+        return nullptr;
+    }
+    Entry& e = *it->second;
+    for (;;) {
+        if (e.stage == Stage::Built) return e.model;
+        if (e.stage == Stage::Pending) {
+            BuildLocked(lock, name, e);
+            continue;
+        }
+        if (e.builder == std::this_thread::get_id()) {
+            lock.unlock();
+            Log("model: \"" + name + "\" asks for itself while building");
+            return std::make_shared<const Model>();
+        }
+        s.built.wait(lock);  // the worker is on it
+    }
+}
+
+ModelPtr ModelLibrary::TryGet(const std::string& name) {
+    std::lock_guard lock(S().mutex);
+    auto it = S().entries.find(name);
+    if (it == S().entries.end() || it->second->stage != Stage::Built) return nullptr;
+    return it->second->model;
+}
+
+Node* ModelLibrary::Instantiate(const std::string& name, Node* parent) {
+    ModelPtr model = Get(name);
+    if (!model) return nullptr;
+    std::vector<MaterialPtr> materials;
+    {
+        std::lock_guard lock(S().mutex);
+        auto it = S().entries.find(name);
+        if (it != S().entries.end()) {
+            Entry& e = *it->second;
+            if (e.materials.size() != model->parts.size()) {
+                e.materials.clear();
+                for (const ModelPart& part : model->parts)
+                    e.materials.push_back(part.mesh ? MakeMaterial(part.surface) : nullptr);
+            }
+            materials = e.materials;
+        }
+    }
+    BuildScope scope;
+    Node* root = Node::Create(name, parent);
+    std::vector<Node*> nodes;
+    nodes.reserve(model->parts.size());
+    for (size_t i = 0; i < model->parts.size(); ++i) {
+        const ModelPart& part = model->parts[i];
+        Node* under =
+            part.parent >= 0 && part.parent < static_cast<int>(i) ? nodes[part.parent] : root;
+        Node* n = Node::Create(part.name, under);
+        n->SetLocalPosition(part.position);
+        n->SetLocalEulerAngles(part.rotation);
+        n->SetLocalScale(part.scale);
+        if (part.mesh) {
+            n->AddComponent<MeshFilter>(part.mesh);
+            n->AddComponent<MeshRenderer>()->SetSharedMaterial(
+                i < materials.size() ? materials[i] : MakeMaterial(part.surface));
+        }
+        nodes.push_back(n);
+    }
+    return root;
+}
+
+void ModelLibrary::PrewarmInBackground() {
+    State& s = S();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    std::lock_guard lock(s.mutex);
+    if (!s.noThreadsLogged) Log("model: no threads here; models are built on first use");
+    s.noThreadsLogged = true;
+#else
+    std::lock_guard lock(s.mutex);
+    if (s.workerRunning) return;  // it picks up anything registered meanwhile
+    std::string next;
+    if (!NextPending(&next)) return;
+    // A worker that finished earlier has let go of the lock for good; join it first.
+    if (s.worker.joinable()) s.worker.join();
+    try {
+        s.worker = std::thread(WorkerLoop);
+        s.workerRunning = true;
+    } catch (const std::system_error&) {
+        if (!s.noThreadsLogged) Log("model: no worker thread; models are built on first use");
+        s.noThreadsLogged = true;
+    }
+#endif
+}
+
+bool ModelLibrary::BuildNext() {
+    std::unique_lock lock(S().mutex);
+    std::string name;
+    Entry* e = NextPending(&name);
+    if (!e) return false;
+    BuildLocked(lock, name, *e);
+    return true;
+}
+
+size_t ModelLibrary::PendingCount() {
+    std::lock_guard lock(S().mutex);
+    size_t n = 0;
+    for (auto& [name, e] : S().entries) n += e->stage != Stage::Built;
+    return n;
+}
+
+Model ModelLibrary::BuildFresh(const std::string& name) {
+    ModelBuilder build;
+    {
+        std::lock_guard lock(S().mutex);
+        auto it = S().entries.find(name);
+        if (it != S().entries.end()) build = it->second->build;
+    }
+    return build ? build() : Model{};
+}
+
+double ModelLibrary::BuildSeconds(const std::string& name) {
+    std::lock_guard lock(S().mutex);
+    auto it = S().entries.find(name);
+    return it == S().entries.end() ? 0 : it->second->seconds;
+}
+
+void ModelLibrary::ResetForTests() {
+    State& s = S();
+    s.StopWorker();
+    std::lock_guard lock(s.mutex);
+    s.entries.clear();
+    s.order.clear();
+    s.noThreadsLogged = false;
+}
+
+}  // namespace platform::model
