@@ -77,7 +77,7 @@ TEST_F(ShopToolsTest, EveryPatternCanBeTurnedWithTheShippedChisels) {
             wood->height = shop::kWorkpieceHeight;
         }
         Step();
-        for (const shop::ChiselSpec& chisel : shop::ShopChisels()) {
+        for (const shop::ChiselKind& chisel : shop::ShopChisels()) {
             for (Vec2 at : shoptest::CarvePath(chisel.outline, target, 0.06f)) {
                 // The chisel comes up from below the blank, as a drag brings it.
                 const int below = static_cast<int>((at.y + shop::kWorkpieceHeight + 4) / 2);

@@ -164,11 +164,11 @@ void BuildLatheSet(Node* parent) {
     Roller("Handwheel", lathe, 1.6f, 0.5f, hud_art::kPink, Vec3(15.6f, -1.5f, 1.2f));
 }
 
-void BuildChiselModel(Node* chisel, const ChiselSpec& spec) {
+void BuildChiselModel(Node* chisel, const ChiselKind& kind) {
     float bottom = 1e9f;
-    for (Vec2 p : spec.outline) bottom = std::min(bottom, p.y);
+    for (Vec2 p : kind.outline) bottom = std::min(bottom, p.y);
     Node* blade = Node::Create("Blade", chisel);
-    blade->AddComponent<platform::MeshFilter>()->sharedMesh = ExtrudedOutline(spec.outline, 0.18f);
+    blade->AddComponent<platform::MeshFilter>()->sharedMesh = ExtrudedOutline(kind.outline, 0.18f);
     auto metal = Flat(art::kMetal);
     metal->SetFloat("_Specular", 0.6f);
     metal->SetFloat("_Smoothness", 0.8f);
@@ -177,7 +177,7 @@ void BuildChiselModel(Node* chisel, const ChiselSpec& spec) {
           Color::Hex(0xE6C15A), Vec3(0, bottom - 0.3f, 0));
     Shape("Handle", chisel, primitives::CreateRevolved({{0.0f, -4.4f}, {0.5f, -4.3f}, {0.75f, -3.6f},
                                                         {0.78f, -1.0f}, {0.6f, 0}}, 24),
-          spec.handle, Vec3(0, bottom - 0.6f, 0));
+          kind.handle, Vec3(0, bottom - 0.6f, 0));
 }
 
 void BuildWorkshopInterior(Node* parent) {

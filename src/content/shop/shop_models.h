@@ -10,7 +10,7 @@
 
 namespace content::shop {
 
-struct ChiselSpec;
+struct ChiselKind;
 
 // The lathe: headstock (left), tailstock (right), bed. Must provide: the two centres on
 // the axis at x = -10 and x = 10 holding the blank's ends; nothing inside the cylinder of
@@ -19,10 +19,10 @@ struct ChiselSpec;
 void BuildLatheSet(platform::Node* parent);
 
 // A chisel's look on its node: blade, ferrule and handle. Must provide: a blade whose
-// outline in the node's x-y plane matches spec.outline (tip up, the node's origin inside
+// outline in the node's x-y plane matches kind.outline (tip up, the node's origin inside
 // the blade), the handle hanging below it, everything within z from -0.5 to 0.5 of the
 // node; no collider (the outline cuts, the model only shows).
-void BuildChiselModel(platform::Node* chisel, const ChiselSpec& spec);
+void BuildChiselModel(platform::Node* chisel, const ChiselKind& kind);
 
 // The room around the lathe: bench, tools on the wall, window light. Must provide: the
 // bench top at y = -9.5 from z = -1.5 backwards; nothing in front of z = 2 above the

@@ -56,8 +56,8 @@ void AddChips(Node* chisel, game::TurningChisel* cutter, float tipY) {
 
 }  // namespace
 
-const std::vector<ChiselSpec>& ShopChisels() {
-    static const std::vector<ChiselSpec> chisels = {
+const std::vector<ChiselKind>& ShopChisels() {
+    static const std::vector<ChiselKind> chisels = {
         {"Round Nose", RoundNose(0.7f, 1.6f, -1.6f), hud_art::kPink},
         {"Wide Flat",
          {{-1.2f, -1.6f}, {1.2f, -1.6f}, {1.2f, 1.3f}, {1.1f, 1.51f}, {0.9f, 1.6f}, {-0.9f, 1.6f},
@@ -74,15 +74,15 @@ const std::vector<ChiselSpec>& ShopChisels() {
     return chisels;
 }
 
-platform::Template ChiselTemplate(const ChiselSpec& spec) {
+platform::Template ChiselTemplate(const ChiselKind& kind) {
     platform::Template t;
-    t.name = "Chisels/" + spec.name;
-    t.build = [spec](Node* parent) {
-        Node* n = Node::Create("Chisel " + spec.name, parent);
+    t.name = "Chisels/" + kind.name;
+    t.build = [kind](Node* parent) {
+        Node* n = Node::Create("Chisel " + kind.name, parent);
         float top = -1e9f;
-        for (Vec2 p : spec.outline) top = std::max(top, p.y);
-        BuildChiselModel(n, spec);
-        n->AddComponent<game::ChiselShape>()->points = spec.outline;
+        for (Vec2 p : kind.outline) top = std::max(top, p.y);
+        BuildChiselModel(n, kind);
+        n->AddComponent<game::ChiselShape>()->points = kind.outline;
         auto* drag = n->AddComponent<game::TouchDragChisel>();
         // A finger is less exact than the blade: the drag starts anywhere on the blade.
         drag->dragRadius = 3.2f;
@@ -97,9 +97,9 @@ platform::Template ChiselTemplate(const ChiselSpec& spec) {
 
 std::shared_ptr<const game::ChiselTable> ShopChiselTable() {
     auto table = std::make_shared<game::ChiselTable>();
-    for (const ChiselSpec& spec : ShopChisels())
+    for (const ChiselKind& kind : ShopChisels())
         table->chiselInfos.push_back(
-            {spec.name, art::ChiselIcon(spec.name, spec.outline, spec.handle), ChiselTemplate(spec)});
+            {kind.name, art::ChiselIcon(kind.name, kind.outline, kind.handle), ChiselTemplate(kind)});
     return table;
 }
 

@@ -23,16 +23,16 @@ inline constexpr float kWorkpieceWidth = 20;
 inline constexpr float kWorkpieceHeight = 6;
 inline constexpr int kLevelCount = 10;
 
-struct ChiselSpec {
+struct ChiselKind {
     std::string name;
     // Counter-clockwise, convex, around the chisel node's origin; the tip is the top.
     std::vector<platform::Vec2> outline;
     platform::Color handle;
 };
 // In button order; the first is the one every turning state starts with.
-const std::vector<ChiselSpec>& ShopChisels();
+const std::vector<ChiselKind>& ShopChisels();
 // The template "Chisels/<name>" of a chisel: its model, outline, drag input and chips.
-platform::Template ChiselTemplate(const ChiselSpec& spec);
+platform::Template ChiselTemplate(const ChiselKind& kind);
 
 std::shared_ptr<const game::ChiselTable> ShopChiselTable();
 std::shared_ptr<const game::ColorTable> ShopColorTable();
