@@ -38,7 +38,7 @@ game::ImbueDiamondPanel* BuildDiamondPanel(Node* parent) {
     auto* panel = n->AddComponent<game::ImbueDiamondPanel>();
 
     Node* card = kit::Card("Progress", n, Vec2(0.5f, 1), Vec2(640, 128), Vec2(0, -560));
-    kit::Picture("Gem", card, Vec2(78), Vec2(-256, 0), art::GemIcon(kGemIcons[0]));
+    kit::Picture("Gem", card, Vec2(78), Vec2(-256, 0), paint_art::GemIcon(kGemIcons[0]));
     panel->progress = kit::ProgressTrack(card, Vec2(440, 46), Vec2(40, 0), hud::kGold);
 
     ui::Text* hintText =
@@ -62,7 +62,7 @@ game::ImbueDiamondPanel* BuildDiamondPanel(Node* parent) {
         ring->color = hud::kGold;
         ring->raycastTarget = false;
         chosen->SetActive(false);
-        kit::Picture("Icon", b, Vec2(130), Vec2(0, 4), art::GemIcon(kGemIcons[i]));
+        kit::Picture("Icon", b, Vec2(130), Vec2(0, 4), paint_art::GemIcon(kGemIcons[i]));
         auto* btn = b->AddComponent<game::DiamondBtn>();
         btn->chooseShow = chosen;
         b->AddComponent<ui::Button>()->onClick.AddListener([btn, id] { btn->BtnOnClick(id); });
@@ -80,7 +80,7 @@ game::ImbueDiamondPanel* BuildDiamondPanel(Node* parent) {
                                if (*label) (*label)->text = autoOn ? "AUTO" : "BY HAND";
                                if (hintRef) hintRef->text = autoOn ? kAutoHint : kHandHint;
                            },
-                           art::TweezersGlyph());
+                           paint_art::TweezersGlyph());
     *label = mode->FindChild("Face/Label")->GetComponent<ui::Text>();
 
     Node* next = kit::Pill("Next", n, Vec2(0.5f, 0), Vec2(440, 150), Vec2(0, 600), hud::kMint, "NEXT",

@@ -19,7 +19,6 @@ using platform::Color;
 using platform::MaterialPtr;
 using platform::Node;
 using platform::Vec3;
-namespace models = content::play::models;
 
 namespace {
 

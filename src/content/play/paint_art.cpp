@@ -9,7 +9,7 @@
 
 #include "platform/render/texture.h"
 
-namespace content::play::art {
+namespace content::play::paint_art {
 
 using platform::Color;
 using platform::Vec2;
@@ -214,4 +214,4 @@ SpritePtr HeartGlyph() {
     });
 }
 
-}  // namespace content::play::art
+}  // namespace content::play::paint_art

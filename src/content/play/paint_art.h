@@ -4,7 +4,7 @@
 #include "platform/core/math.h"
 #include "platform/ui/sprite.h"
 
-namespace content::play::art {
+namespace content::play::paint_art {
 
 // A glossy blob of paint; the chosen one wears a white ring.
 platform::ui::SpritePtr PaintBlob(platform::Color color, bool chosen);
@@ -17,4 +17,4 @@ platform::ui::SpritePtr TweezersGlyph();
 // A heart (white glyph).
 platform::ui::SpritePtr HeartGlyph();
 
-}  // namespace content::play::art
+}  // namespace content::play::paint_art

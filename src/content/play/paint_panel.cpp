@@ -33,12 +33,12 @@ game::PaintShoePanel* BuildPaintPanel(Node* parent, game::PaintShoe* paint) {
 
     // Progress, under the top bar: brush, bar, and the colour she loves.
     Node* card = kit::Card("Progress", n, Vec2(0.5f, 1), Vec2(760, 128), Vec2(0, -560));
-    kit::Picture("Brush", card, Vec2(72), Vec2(-316, 0), art::BrushGlyph(), hud::kPink);
+    kit::Picture("Brush", card, Vec2(72), Vec2(-316, 0), paint_art::BrushGlyph(), hud::kPink);
     panel->progress = kit::ProgressTrack(card, Vec2(470, 46), Vec2(-20, 0), hud::kPink);
     Node* loves = kit::Place("Loves", card, Vec2(0.5f), Vec2(150, 110), Vec2(290, 0));
     kit::Picture("Ring", loves, Vec2(86), Vec2(0, 10), ui::SpriteCache::Circle(86), hud::kBlush);
     ui::Image* swatch = kit::Picture("Swatch", loves, Vec2(66), Vec2(0, 10), ui::SpriteCache::Circle(66));
-    kit::Picture("Heart", loves, Vec2(34), Vec2(26, 36), art::HeartGlyph(), hud::kCoral);
+    kit::Picture("Heart", loves, Vec2(34), Vec2(26, 36), paint_art::HeartGlyph(), hud::kCoral);
     kit::Label("Caption", loves, Vec2(0.5f), Vec2(150, 30), Vec2(0, -44), "SHE LOVES", 24, hud::kPlum);
     panel->targetSwatch = swatch;
 
@@ -57,10 +57,10 @@ game::PaintShoePanel* BuildPaintPanel(Node* parent, game::PaintShoe* paint) {
         Node* b = kit::Place("ColorBtn", palette, Vec2(0.5f), Vec2(184),
                              Vec2((float(i) - (colors.size() - 1) * 0.5f) * 212, 0));
         auto* img = b->AddComponent<ui::Image>();
-        img->sprite = art::PaintBlob(colors[i], false);
+        img->sprite = paint_art::PaintBlob(colors[i], false);
         img->preserveAspect = true;
         auto* btn = b->AddComponent<game::PanitColorBtn>();
-        btn->choose = art::PaintBlob(colors[i], true);
+        btn->choose = paint_art::PaintBlob(colors[i], true);
         btn->noChoose = img->sprite;
         auto* button = b->AddComponent<ui::Button>();
         button->onClick.AddListener([btn, id] { btn->BtnOnClick(id); });

@@ -32,7 +32,6 @@ using platform::Color;
 using platform::MaterialPtr;
 using platform::Node;
 using platform::Vec3;
-namespace models = content::play::models;
 namespace paint = platform::paint;
 namespace primitives = platform::primitives;
 

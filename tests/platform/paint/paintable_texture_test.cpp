@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "paint_fixture.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
@@ -103,6 +105,40 @@ TEST_F(PaintableTextureTest, CapsulePaintsExactlyTheTexelsWithinTheWorldRadius) 
         EXPECT_GT(inside, 20) << c.name;
         // Padding texels paint too, so the count is at least the surface's share.
         EXPECT_GE(changed, inside) << c.name;
+    }
+}
+
+TEST_F(PaintableTextureTest, GridShortcutsPaintWhatOneBigCellPaints) {
+    // The same random strokes on two copies: the fine grid (cells skipped when far, filled
+    // whole inside the hard core, skipped when already the colour) against one cell
+    // holding every texel, which tests each texel the plain way.
+    PaintableTexture* fine = Paintable(primitives::CreateSphere(0.5f, 32, 24), 96);
+    PaintableTexture* plain = Paintable(primitives::CreateSphere(0.5f, 32, 24), 96);
+    plain->cellSize = 10;
+    ASSERT_TRUE(plain->Build());
+    for (auto* p : {fine, plain}) {
+        p->GetNode()->SetEulerAngles(Vec3(10, 70, 0));
+        p->GetNode()->SetLocalScale(Vec3(1.3f));
+    }
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-0.7f, 0.7f), unit(0, 1);
+    const Color colors[] = {Color(1, 0, 0, 1), Color(0, 0, 1, 1), Color(0.2f, 0.8f, 0.4f, 1)};
+    for (int stroke = 0; stroke < 150; ++stroke) {
+        Vec3 a(u(rng), u(rng), u(rng)), b = a + 0.2f * Vec3(u(rng), u(rng), u(rng));
+        // Mostly full strength and hard, so the whole-cell shortcuts come up often.
+        const bool strong = stroke % 4 != 0;
+        const float radius = 0.1f + 0.25f * unit(rng);
+        const float hardness = strong ? 0.8f + 0.2f * unit(rng) : unit(rng);
+        const float opacity = strong ? 1 : 0.3f + 0.6f * unit(rng);
+        const Color c = colors[(stroke / 3) % 3];  // repeats, as a lingering brush does
+        int n1 = fine->PaintCapsule(a, b, radius, hardness, opacity, c);
+        int n2 = plain->PaintCapsule(a, b, radius, hardness, opacity, c);
+        ASSERT_EQ(n1, n2) << "stroke " << stroke;
+        ASSERT_EQ(fine->GetTexture()->Pixels(), plain->GetTexture()->Pixels()) << "stroke " << stroke;
+        if (stroke == 100) {
+            fine->Clear(Color::White());
+            plain->Clear(Color::White());
+        }
     }
 }
 
