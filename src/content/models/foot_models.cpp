@@ -264,7 +264,7 @@ Model TapeRuler() {
     for (size_t i = 0; i < tape.positions.size(); ++i) {
         const Vec3 p = tape.positions[i];
         tape.uv[i] = Vec2(std::clamp(-p.x / kTapeLength, 0.f, 1.f),
-                          std::clamp(p.z / kTapeWidth + 0.5f, 0.f, 1.f));
+                          std::clamp(0.5f - p.z / kTapeWidth, 0.f, 1.f));
     }
     tape.SmoothNormals(60).Paint(Color::White());
 
@@ -321,7 +321,76 @@ Model TapeRuler() {
     const int tapePart = m.Add("Tape", tape, Surface{.floats = {{"_Specular", 0.25f}, {"_Smoothness", 0.6f}}, .texture = TapePrint()});
     m.Add("Hook", hook, Metal(), tapePart);
     const int casePart = m.Add("Case", caseShape, Surface{.floats = {{"_Specular", 0.35f}, {"_Smoothness", 0.7f}}}, tapePart);
-    m.parts[casePart].position = TapeCasePosition(-kTapeSlack);
+    m.parts[casePart].position = TapeCasePosition(0);
+    return m;
+}
+
+// ------------------------------------------------------------------ mat and pad
+
+constexpr Vec2 kMatSize{0.25f, 0.35f};
+
+// The mat's print at 1 px a millimetre: cream, a soft lavender grid every centimetre (a
+// stronger line every five), a ruler's ticks along both long edges, a blush border, and
+// the outline of a heel cup where the heel goes.
+TexturePtr MatPrint() {
+    const int w = static_cast<int>(kMatSize.x * 1000), h = static_cast<int>(kMatSize.y * 1000);
+    const Color base = Color::Hex(0xFFF7F0), line = Color::Hex(0xE9DEF8), major = Color::Hex(0xD6C6F2);
+    const Color border = Color::Hex(0xFFD2DE), tick = Color::Hex(0xB9A3E6);
+    auto tex = std::make_shared<Texture>(w, h, base);
+    tex->name = "MatPrint";
+    tex->mipmaps = true;
+    // Where the foot's heel lies, in the mat's print (the mat's centre is 5.5 cm ahead of
+    // the foot's origin).
+    const Vec2 heel(kMatSize.x * 0.5f * 1000 - 5, (kMatSize.y * 0.5f + 0.055f + kFootHeelZ - 0.03f) * 1000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color c = base;
+            const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            if (x % 10 == 0 || y % 10 == 0) c = line;
+            if (x % 50 == 0 || y % 50 == 0) c = major;
+            // Ruler ticks inside the border on the long edges: every 5 mm, longer each cm.
+            const int inset = std::min(x, w - 1 - x);
+            if (edge >= 8 && inset >= 8 && inset < 8 + (y % 10 == 0 ? 9 : 5) && y % 5 == 0) c = tick;
+            // The heel cup: a soft ring 3 mm wide round the heel's back.
+            const float d = glm::length((Vec2(x, y) - heel) / Vec2(1.f, 1.1f));
+            if (d > 31 && d < 34 && y > heel.y - 6) c = Lerp(c, border, 0.9f);
+            if (edge < 8) c = border;
+            tex->SetPixel(x, y, c);
+        }
+    return tex;
+}
+
+Model FootMat() {
+    Shape mat = Extrude(Outline::RoundedRect(kMatSize, 0.014f, 5),
+                        {.depth = kMatHeight, .bevel = 0.0012f, .bevelSegments = 2});
+    // Lying down: the outline's y along z, the front cap up.
+    mat.Rotate({90, 0, 0}).Translate({0, kMatHeight * 0.5f, 0});
+    mat.PaintBy([](Vec3 p, Vec3 n) { return n.y > 0.9f && p.y > kMatHeight * 0.9f ? Color::White() : Color::Hex(0xFFC9D8); });
+    Model m;
+    m.Add("Mat", mat,
+          Surface{.floats = {{"_Specular", 0.05f}, {"_Smoothness", 0.25f}, {"_Rim", 0}}, .texture = MatPrint()});
+    return m;
+}
+
+Model StartPad() {
+    // A soft mint button with a target on it: where the tape's hook goes.
+    const float r = 0.028f;
+    std::vector<Vec2> profile = {{0, 0}};
+    for (Vec2 p : SmoothProfile({{r, 0}, {r + 0.0012f, 0.0022f}, {r, 0.0045f}, {r - 0.002f, 0.0056f}}, 4))
+        profile.push_back(p);
+    for (float f : {0.86f, 0.74f, 0.7f, 0.56f, 0.52f, 0.32f, 0.28f, 0.12f}) profile.emplace_back(r * f, 0.0056f);
+    profile.emplace_back(0, 0.0056f);
+    Shape pad = Revolve(profile, {.segments = 48, .creaseAngle = 50});
+    pad.PaintBy([r](Vec3 p, Vec3 n) {
+        const float d = std::sqrt(p.x * p.x + p.z * p.z) / r;
+        const Color mint = content::palette::kMint, deep = Color::Hex(0x5CCB9A);
+        if (n.y < 0.9f) return Lerp(deep, mint, 0.4f);
+        const bool white = (d > 0.52f && d < 0.72f) || d < 0.3f;
+        return white ? Color::White() : mint;
+    });
+    pad.BakeOcclusion({.strength = 0.2f, .rays = 8, .resolution = 24, .floor = true, .floorY = 0});
+    Model m;
+    m.Add("Pad", pad, Satin(Color::White()));
     return m;
 }
 
@@ -358,7 +427,7 @@ public:
         const float t = std::fmod(float(platform::GetTime().time) / 5.f, 1.f);
         float out = t < 0.5f ? t * 2 : 2 - t * 2;
         out = out * out * (3 - 2 * out);
-        const float gizmo = -(kTapeSlack + 0.3f * out);
+        const float gizmo = -0.3f * out;
         if (auto* b = bend.Get()) b->SetGizmoPosition(Vec3(gizmo, 0, 0));
         if (auto* c = tapeCase.Get()) c->SetLocalPosition(TapeCasePosition(gizmo));
     }
@@ -371,7 +440,7 @@ void ShowTapePayingOut(platform::Node* root) {
     // larger, the case near the stand's middle.
     root->SetLocalScale(Vec3(4.2f));
     root->SetLocalPosition(Vec3(0.7f, 0, 0));
-    auto* bend = tape->AddComponent<platform::deform::BendDeformer>(TapeBend(-kTapeSlack));
+    auto* bend = tape->AddComponent<platform::deform::BendDeformer>(TapeBend(0));
     auto* show = root->AddComponent<TapeRulerShowcase>();
     show->bend = bend;
     show->tapeCase = tape->FindChild("Case");
@@ -382,6 +451,8 @@ void ShowTapePayingOut(platform::Node* root) {
 void RegisterFootModels() {
     ModelLibrary::Register("Foot", Foot, "Foot");
     ModelLibrary::Register("TapeRuler", TapeRuler, "Foot");
+    ModelLibrary::Register("FootMat", FootMat, "Foot");
+    ModelLibrary::Register("StartPad", StartPad, "Foot");
     SetModelLabShowcase("TapeRuler", ShowTapePayingOut);
 }
 

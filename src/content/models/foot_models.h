@@ -10,8 +10,12 @@
 //
 // Tape frame: the tape lies on the floor along -x from its hook at the origin, printed
 // face up, 0 cm at the hook; rolled up by a bend deformer (TapeBend) whose gizmo moves
-// along -x to pay it out (at gizmo x = -d, d metres lie flat). Parts: Tape (the strip;
-// its Hook and its Case, which the scene moves with the gizmo through TapeCasePosition).
+// along -x to pay it out (at gizmo x = -d, d metres lie flat, the first 2 cm of them
+// still inside the case). Parts: Tape (the strip), under it Hook and Case (which the
+// scene moves with the gizmo: TapeCasePosition).
+//
+// FootMat: the mat's middle on the floor, its top kMatHeight up, 25 x 35 cm along x and z.
+// StartPad: a round pad on the floor at the origin.
 #include "platform/core/math.h"
 #include "platform/deform/bend.h"
 
@@ -22,9 +26,7 @@ inline constexpr float kFootToeZ = -0.176f;
 
 inline constexpr float kTapeLength = 0.62f;  // metres of tape, 0 to 62 cm printed
 inline constexpr float kTapeWidth = 0.013f;
-// The hook rests just outside the case's slot when no tape is paid out: the gizmo x that
-// shows `paidOut` metres of tape outside the case is -(kTapeSlack + paidOut).
-inline constexpr float kTapeSlack = 0.024f;
+inline constexpr float kMatHeight = 0.003f;  // the mat's top above the floor
 
 // The bend that rolls the tape up inside its case, gizmo at x.
 platform::deform::Bend TapeBend(float gizmoX);

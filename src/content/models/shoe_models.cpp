@@ -15,6 +15,9 @@
 #include "content/models/heel_profiles.h"
 #include "content/models/model_art.h"
 #include "platform/core/log.h"
+#include "platform/core/node.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace content::models {
 
@@ -851,6 +854,23 @@ const ShoeSpec& ShoeSpecOf(int model) {
 
 std::string ShoeModelName(int model) {
     return ShoeSpecOf(model).name;
+}
+
+platform::Node* InstantiateFinishedShoe(int model, platform::Node* parent, Color leather, int gem) {
+    platform::Node* shoe = ModelLibrary::Instantiate(ShoeModelName(model), parent);
+    if (!shoe) return nullptr;
+    if (platform::Node* upper = shoe->FindChild("Upper"))
+        if (auto* r = upper->GetComponent<platform::MeshRenderer>()) r->GetMaterial()->SetColor(leather);
+    if (platform::Node* sticker = shoe->FindChild("StickerPivot/Sticker")) sticker->SetActive(false);
+    if (platform::Node* holes = shoe->FindChild("HeelHole/Holes"))
+        for (size_t i = 0; i < holes->ChildCount() && gem > 0; ++i) {
+            platform::Node* hole = holes->GetChild(i);
+            if (platform::Node* mark = hole->FindChild("Empty")) mark->SetActive(false);
+            // A set gem looks out of the heel along the hole's -x.
+            if (platform::Node* g = ModelLibrary::Instantiate("Diamond" + std::to_string(gem), hole))
+                g->SetLocalEulerAngles(Vec3(0, 0, 90));
+        }
+    return shoe;
 }
 
 void RegisterShoeModels() {

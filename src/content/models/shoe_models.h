@@ -27,6 +27,10 @@
 
 #include "platform/core/math.h"
 
+namespace platform {
+class Node;
+}
+
 namespace content::models {
 
 inline constexpr float kHeelX = 0.062f;
@@ -48,5 +52,11 @@ std::string ShoeModelName(int model);
 
 // Registers "Shoe1".."Shoe3" (family "Shoes").
 void RegisterShoeModels();
+
+// A finished shoe under `parent` (main thread): the model in `leather`, a gem of kind
+// `gem` (1..4; 0 none) set in every hole, the sticker gone and the star it left showing.
+// For displays, shelves and the wearers; null for an unknown model.
+platform::Node* InstantiateFinishedShoe(int model, platform::Node* parent, platform::Color leather,
+                                        int gem = 1);
 
 }  // namespace content::models
