@@ -59,7 +59,7 @@ constexpr Vec3 kKnee{0.0f, 0.405f, 0.25f};
 
 Field FootField() {
     std::vector<Field> body = {
-        Ellipsoid({0.03f, 0.029f, 0.034f}).Moved({-0.004f, 0.029f, 0.029f}),       // heel
+        Ellipsoid({0.03f, 0.029f, 0.034f}).Moved({-0.004f, 0.029f, 0.026f}),       // heel
         Capsule({-0.016f, 0.0145f, 0.02f}, {-0.025f, 0.0135f, -0.085f}, 0.0145f),  // outer edge
         Capsule({0.012f, 0.026f, 0.02f}, {0.019f, 0.021f, -0.086f}, 0.0165f),      // arch
         Ellipsoid({0.03f, 0.025f, 0.064f}).Moved({-0.002f, 0.037f, -0.028f}),      // instep
@@ -103,6 +103,8 @@ Shape LegShape() {
 
 Model Foot() {
     Shape foot = Polygonize(FootField(), {.cellSize = 0.004f});
+    // The sole pressed flat where it bears on the floor.
+    for (Vec3& p : foot.positions) p.y = std::max(p.y, 0.f);
     // A paler, pinker sole, a warm blush on the heel and over the toes.
     for (size_t i = 0; i < foot.positions.size(); ++i) {
         const Vec3 p = foot.positions[i], n = foot.normals[i];

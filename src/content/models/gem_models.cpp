@@ -96,6 +96,9 @@ Shape EmeraldCut() {
     for (size_t r = 0; r + 1 < rings.size(); ++r)
         for (size_t i = 0; i < n; ++i)
             Facet(s, rings[r][i], rings[r + 1][i], rings[r + 1][(i + 1) % n], rings[r][(i + 1) % n]);
+    // The keel: the last, nearly flat ring closed underneath.
+    const Vec3 keel(0, rings.back()[0].y, 0);
+    for (size_t i = 0; i < n; ++i) Facet(s, keel, rings.back()[(i + 1) % n], rings.back()[i]);
     return s;
 }
 
@@ -131,7 +134,7 @@ Vec2 Heart(float a) {
             best = p;
         }
     }
-    return best * (0.5f * kGemSize / 17.f);
+    return best * (0.5f * kGemSize / 16.f);  // 32 across at its widest
 }
 
 struct GemSpec {

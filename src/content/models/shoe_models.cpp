@@ -284,7 +284,7 @@ public:
 // ------------------------------------------------------------------ upper and lining
 
 constexpr int kRows = 84;      // along the shoe
-constexpr int kColumns = 20;   // up each side
+constexpr int kColumns = 26;   // up each side
 
 float RowT(int i, float from = 0, int count = kRows) {
     // Closer rows at the toe, where the upper turns fastest.
@@ -293,31 +293,46 @@ float RowT(int i, float from = 0, int count = kRows) {
     return from + (1 - from) * u;
 }
 
-// The rows of the upper (inset 0) or the lining, each running up the -z side to the top
-// line and down the +z side: 2 * (kColumns + 1) points.
+// The rows of the upper (inset 0) or the lining, each running up the -z side and down
+// the +z side: 2 * (kColumns + 1) points. Columns keep their place up the side; past the
+// top line they stop on it, so the rows stay evenly spaced however low the line runs.
 std::vector<std::vector<Vec3>> ShellRows(const Last& last, float from, float inset, int count) {
     std::vector<std::vector<Vec3>> rows;
     for (int i = 0; i <= count; ++i) {
         const float t = RowT(i, from, count);
         const float top = last.TopA(t);
         std::vector<Vec3> row;
-        for (int j = 0; j <= kColumns; ++j) row.push_back(last.At(t, top * j / kColumns, -1, inset));
-        for (int j = kColumns; j >= 0; --j) row.push_back(last.At(t, top * j / kColumns, 1, inset));
+        for (int j = 0; j <= kColumns; ++j)
+            row.push_back(last.At(t, std::min(float(j) / kColumns, top), -1, inset));
+        for (int j = kColumns; j >= 0; --j)
+            row.push_back(last.At(t, std::min(float(j) / kColumns, top), 1, inset));
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
 // The upper's unrolled layout, in metres: across, the distance round the section from
-// the middle of the top (negative on the -z side); along, each column's own length from
-// the toe. Both are true lengths, so the texel density comes out even.
+// the middle of the top (negative on the -z side); along, the mean distance between
+// neighbouring rows. Both are true lengths, so the texel density comes out even, and each
+// row is one straight line of the atlas, so no chart folds over another.
 void UnrollUpper(const Last& last, const std::vector<std::vector<Vec3>>& rows, Shape& upper) {
     const size_t cols = rows[0].size();
     std::vector<Vec2> uv(rows.size() * cols);
-    std::vector<float> along(cols, 0);
+    float along = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const float t = RowT(static_cast<int>(i));
         const float top = last.TopA(t);
+        if (i > 0) {
+            // Weighted by how much of the row each column stands for.
+            float sum = 0, weight = 0;
+            for (size_t j = 0; j < cols; ++j) {
+                const float w = (j > 0 ? glm::length(rows[i][j] - rows[i][j - 1]) : 0.f) +
+                                (j + 1 < cols ? glm::length(rows[i][j + 1] - rows[i][j]) : 0.f);
+                sum += w * glm::length(rows[i][j] - rows[i - 1][j]);
+                weight += w;
+            }
+            along += weight > 0 ? sum / weight : glm::length(rows[i][0] - rows[i - 1][0]);
+        }
         // Arc length up the section from the sole edge, finely sampled once per row.
         constexpr int kSteps = 96;
         float arc[kSteps + 1] = {0};
@@ -334,11 +349,10 @@ void UnrollUpper(const Last& last, const std::vector<std::vector<Vec3>>& rows, S
         };
         const float quarter = arcTo(1);
         for (size_t j = 0; j < cols; ++j) {
-            if (i > 0) along[j] += glm::length(rows[i][j] - rows[i - 1][j]);
             const bool left = j <= static_cast<size_t>(kColumns);
             const int c = left ? static_cast<int>(j) : static_cast<int>(2 * kColumns + 1 - j);
-            const float across = quarter - arcTo(top * c / kColumns);
-            uv[i * cols + j] = Vec2(left ? -across : across, along[j]);
+            const float across = quarter - arcTo(std::min(float(c) / kColumns, top));
+            uv[i * cols + j] = Vec2(left ? -across : across, along);
         }
     }
     upper.uv = uv;
@@ -347,9 +361,14 @@ void UnrollUpper(const Last& last, const std::vector<std::vector<Vec3>>& rows, S
 Shape BuildShell(const Last& last, bool lining, std::vector<std::vector<Vec3>>* rowsOut) {
     const float from = lining ? std::max(0.f, last.d.throat - 0.14f) : 0;
     auto rows = ShellRows(last, from, lining ? 0.0016f : 0, lining ? kRows / 2 : kRows);
-    // Leave out the quads across the opening (and the empty ones where the two sides meet
-    // over the closed toe).
-    auto skip = [](int, int j) { return j == kColumns; };
+    // Leave out the quads across the opening (the empty ones where the two sides meet over
+    // the closed toe) and those squeezed to nothing on the top line.
+    auto skip = [&rows](int i, int j) {
+        if (j == kColumns) return true;
+        const Vec3 a = rows[i][j], b = rows[i + 1][j], c = rows[i + 1][j + 1], d = rows[i][j + 1];
+        const float area = glm::length(glm::cross(c - a, d - b));
+        return area < 1e-11f;
+    };
     Shape s = GridSurface(
         rows, false,
         [&](Vec3 p) {
