@@ -82,7 +82,7 @@ Model DisplayPedestal() {
         if (p.y < 0.072f || p.y > top - 0.068f) return kMintSide;         // foot and top
         return Lerp(kCream, Color::Hex(0xFFEFF3), Smoothstep(0.1f, top, p.y));
     });
-    pedestal.BakeOcclusion({.strength = 0.25f, .rays = 8, .resolution = 40, .floor = true, .floorY = 0});
+    pedestal.BakeOcclusion({.strength = 0.25f, .rays = 6, .resolution = 28, .floor = true, .floorY = 0});
 
     Shape cushion = Revolve(SmoothProfile({{0, top - 0.002f},
                                            {0.19f, top - 0.002f},
@@ -92,11 +92,12 @@ Model DisplayPedestal() {
                                            {0, top + 0.022f}},
                                           5),
                             {.segments = 72});
-    cushion.PaintBy([](Vec3 p, Vec3) {
+    // Velvet: lighter over the crown, deeper round the tucked-in edge.
+    cushion.PaintBy([top](Vec3 p, Vec3) {
         const float r = std::sqrt(p.x * p.x + p.z * p.z);
-        return Lerp(Color::Hex(0xFF9DBB), Color::Hex(0xFFC4D6), Smoothstep(0.2f, 0.05f, r));
+        const Color c = Lerp(Color::Hex(0xFF9DBB), Color::Hex(0xFFC4D6), Smoothstep(0.2f, 0.05f, r));
+        return Lerp(Color::Hex(0xD9789A), c, Smoothstep(top, top + 0.01f, p.y));
     });
-    cushion.BakeOcclusion({.strength = 0.2f, .rays = 8, .resolution = 32}, {&pedestal});
     Model m;
     m.Add("Pedestal", pedestal, Satin(Color::White()));
     m.Add("Cushion", cushion, Satin(Color::White()));

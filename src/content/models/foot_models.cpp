@@ -69,16 +69,7 @@ Field FootField() {
         Sphere(0.0092f).Moved({-0.0275f, 0.064f, 0.033f}),                         // outer ankle bone
     };
     std::vector<Field> toes;
-    for (const Toe& t : kToes) {
-        toes.push_back(Capsule(t.base, t.tip, t.rBase, t.rTip));
-        // The nail: a flat pad on top of the tip, a touch proud of the skin.
-        const Vec3 dir = glm::normalize(t.tip - t.base);
-        const Vec3 at = t.tip - dir * (t.rTip * 0.3f) + Vec3(0, t.rTip * 0.74f, 0);
-        toes.push_back(Ellipsoid({t.rTip * 0.66f, t.rTip * 0.3f, t.rTip * 0.7f})
-                           .Turned({-10, 0, 0})
-                           .Moved(at)
-                           .Tinted(kNail));
-    }
+    for (const Toe& t : kToes) toes.push_back(Capsule(t.base, t.tip, t.rBase, t.rTip));
     // The ankle runs on a little up the shin, narrowing, so the lofted leg comes out of
     // its side rather than its end and no seam shows.
     const Vec3 dir = glm::normalize(kKnee - kAnkleTop);
@@ -105,16 +96,21 @@ Model Foot() {
     Shape foot = Polygonize(FootField(), {.cellSize = 0.004f});
     // The sole pressed flat where it bears on the floor.
     for (Vec3& p : foot.positions) p.y = std::max(p.y, 0.f);
-    // A paler, pinker sole, a warm blush on the heel and over the toes.
+    // A paler, pinker sole, a warm blush on the heel and over the toes, and the nails:
+    // polished ovals on top of each toe's tip.
     for (size_t i = 0; i < foot.positions.size(); ++i) {
         const Vec3 p = foot.positions[i], n = foot.normals[i];
-        Color c = foot.colors[i];
-        if (c == kSkin1) {
-            const float sole = Smoothstep(-0.2f, -0.8f, n.y) * Smoothstep(0.03f, 0.004f, p.y);
-            const float blush =
-                0.35f * Smoothstep(0.03f, 0.06f, p.z) * Smoothstep(0.05f, 0.01f, p.y) +
-                0.25f * Smoothstep(-0.12f, -0.15f, p.z) * Smoothstep(0.0f, 0.5f, n.y);
-            c = Lerp(Lerp(c, content::palette::kBlush, std::min(blush, 0.4f)), kSoleSkin, sole);
+        const float sole = Smoothstep(-0.2f, -0.8f, n.y) * Smoothstep(0.03f, 0.004f, p.y);
+        const float blush = 0.35f * Smoothstep(0.03f, 0.06f, p.z) * Smoothstep(0.05f, 0.01f, p.y) +
+                            0.25f * Smoothstep(-0.12f, -0.15f, p.z) * Smoothstep(0.0f, 0.5f, n.y);
+        Color c = Lerp(Lerp(kSkin1, content::palette::kBlush, std::min(blush, 0.4f)), kSoleSkin, sole);
+        for (const Toe& t : kToes) {
+            const Vec3 dir = glm::normalize(t.tip - t.base);
+            const Vec3 nail = t.tip - dir * (t.rTip * 0.45f) + Vec3(0, t.rTip * 0.9f, 0);
+            const Vec3 d = p - nail;
+            const float along = glm::dot(d, dir), across = std::abs(d.x * dir.z - d.z * dir.x);
+            const float r = std::sqrt(along * along / (0.8f * 0.8f) + across * across / (0.62f * 0.62f)) / t.rTip;
+            if (n.y > 0.2f) c = Lerp(c, kNail, Smoothstep(1.f, 0.75f, r));
         }
         foot.colors[i] = c;
     }
@@ -196,8 +192,28 @@ TexturePtr TapePrint() {
                 stamp(px, py, a);
             }
     }
-    // Numbers, 5 mm tall, just before each centimetre tick, in the upper half.
+    // Numbers, 5 mm tall, just before each centimetre tick, in the upper half: each digit
+    // drawn once (strokes as distances, antialiased), then stamped where it goes.
     const float digitH = 0.0048f, digitW = digitH / 1.5f * 0.95f, stroke = 0.00055f;
+    const int glyphW = static_cast<int>((digitW + 2 * stroke) * pxPerM) + 3;
+    const int glyphH = static_cast<int>((digitH + 2 * stroke) * pyPerM) + 3;
+    std::vector<std::vector<float>> glyphs(10, std::vector<float>(glyphW * glyphH, 0));
+    for (int digit = 0; digit < 10; ++digit) {
+        std::vector<std::pair<Vec2, Vec2>> segments;  // metres from the glyph's corner
+        const Vec2 at(stroke + 1 / pxPerM, stroke + 1 / pyPerM);
+        for (const auto& line : DigitStrokes(digit))
+            for (size_t i = 0; i + 1 < line.size(); ++i)
+                segments.emplace_back(at + Vec2(line[i].x * digitW, line[i].y * digitH / 1.5f),
+                                      at + Vec2(line[i + 1].x * digitW, line[i + 1].y * digitH / 1.5f));
+        const float texel = 0.5f / pxPerM;
+        for (int py = 0; py < glyphH; ++py)
+            for (int px = 0; px < glyphW; ++px) {
+                const Vec2 q((px + 0.5f) / pxPerM, (py + 0.5f) / pyPerM);
+                float d = 1e9f;
+                for (const auto& [a, b] : segments) d = std::min(d, SegmentDistance(q, a, b));
+                glyphs[digit][py * glyphW + px] = std::clamp((stroke * 0.5f - d) / texel + 0.5f, 0.f, 1.f);
+            }
+    }
     for (int cm = 1; cm < static_cast<int>(kTapeLength * 100); ++cm) {
         const std::string text = std::to_string(cm);
         const float gap = digitW * 0.28f;
@@ -205,28 +221,11 @@ TexturePtr TapePrint() {
         const float x0 = cm * 0.01f - 0.0009f - width;  // metres along the tape
         const float y0 = kTapeWidth * 0.42f;
         for (size_t c = 0; c < text.size(); ++c) {
-            const auto strokes = DigitStrokes(text[c] - '0');
-            const float dx = x0 + c * (digitW + gap);
-            const int pxLo = static_cast<int>((dx - stroke) * pxPerM) - 1;
-            const int pxHi = static_cast<int>((dx + digitW + stroke) * pxPerM) + 1;
-            const int pyLo = static_cast<int>((y0 - stroke) * pyPerM) - 1;
-            const int pyHi = static_cast<int>((y0 + digitH + stroke) * pyPerM) + 1;
-            for (int py = pyLo; py <= pyHi; ++py)
-                for (int px = pxLo; px <= pxHi; ++px) {
-                    // The texel's centre in the digit's box.
-                    const Vec2 q(((px + 0.5f) / pxPerM - dx) / digitW,
-                                 ((py + 0.5f) / pyPerM - y0) / digitH * 1.5f);
-                    float d = 1e9f;
-                    for (const auto& line : strokes)
-                        for (size_t i = 0; i + 1 < line.size(); ++i) {
-                            // Distances in metres: the box is not square.
-                            const Vec2 a(line[i].x * digitW, line[i].y * digitH / 1.5f);
-                            const Vec2 b(line[i + 1].x * digitW, line[i + 1].y * digitH / 1.5f);
-                            d = std::min(d, SegmentDistance(Vec2(q.x * digitW, q.y * digitH / 1.5f), a, b));
-                        }
-                    const float texel = 0.5f / pxPerM;
-                    stamp(px, py, std::clamp((stroke * 0.5f - d) / texel + 0.5f, 0.f, 1.f));
-                }
+            const int gx = static_cast<int>(std::lround((x0 + c * (digitW + gap) - stroke) * pxPerM)) - 1;
+            const int gy = static_cast<int>(std::lround((y0 - stroke) * pyPerM)) - 1;
+            const auto& glyph = glyphs[text[c] - '0'];
+            for (int py = 0; py < glyphH; ++py)
+                for (int px = 0; px < glyphW; ++px) stamp(gx + px, gy + py, glyph[py * glyphW + px]);
         }
     }
     // A thin darker edge line along both sides.
@@ -249,9 +248,9 @@ constexpr float kTapeThickness = 0.0005f;
 
 Model TapeRuler() {
     // The strip: thin, with rings close enough to curl smoothly.
-    const int rings = static_cast<int>(kTapeLength / 0.0016f);
+    const int rings = static_cast<int>(kTapeLength / 0.002f);
     Outline section;
-    const int across = 8;
+    const int across = 2;  // flat: the print needs no points across, only the bend along
     for (int i = 0; i <= across; ++i) {  // the upper face, -z to +z, dished
         const float z = -kTapeWidth / 2 + kTapeWidth * i / across;
         section.points.emplace_back(z, kTapeThickness * 0.5f);
@@ -317,7 +316,7 @@ Model TapeRuler() {
     body.Merge(slot);
     Shape caseShape = body;
     caseShape.Merge(dials).Merge(button);
-    caseShape.SmoothNormals(40).BakeOcclusion({.strength = 0.25f, .rays = 8, .resolution = 32});
+    caseShape.SmoothNormals(40);
 
     Model m;
     const int tapePart = m.Add("Tape", tape, Surface{.floats = {{"_Specular", 0.25f}, {"_Smoothness", 0.6f}}, .texture = TapePrint()});

@@ -719,20 +719,21 @@ Model BuildShoe(int model) {
         strapPieces.push_back(StrapShape(path, last.Normal(w0.x, w0.y), st.width, thick));
     }
     if (model == 2) {
-        // The slingback, low round the heel, from one sole edge to the other.
+        // The slingback, low round the heel cup from one sole edge to the other: an oval in
+        // plan round the cup, rising from the sole's edges to its height at the back.
         std::vector<Vec3> path;
-        const float h = 0.03f;
+        const float h = 0.03f, cupT = 0.8f;
+        const float cx = last.X(cupT), rx = d.backX - cx + 0.0024f, rz = last.Width(cupT) + 0.0016f;
         for (int k = 0; k <= 40; ++k) {
-            const float u = -1 + 2.f * k / 40;  // -1: -z side, 0: the back, +1: +z side
-            const float t = 0.76f + 0.24f * (1 - u * u);
-            const float side = u < 0 ? -1.f : 1.f;
-            const float lift = Smoothstep(0.f, 0.55f, 1 - std::abs(u)) * h;
-            const float sigma = std::abs(u) > 0.999f ? side : last.SigmaAt(t, lift, side);
-            path.push_back(last.Around(t, sigma) + last.Normal(t, sigma) * 0.0016f);
+            const float b = kPi * (-0.5f + float(k) / 40);  // -pi/2: -z side, 0: the back
+            const float x = cx + rx * std::cos(b);
+            const float t = std::clamp((x - d.toeX) / (d.backX - d.toeX), 0.f, 1.f);
+            const float lift = h * std::pow(std::max(std::cos(b), 0.f), 0.8f);
+            path.emplace_back(x, last.Footbed(t) + lift, rz * std::sin(b));
         }
         path.insert(path.begin(), path.front() + Vec3(0, -0.004f, 0));
         path.push_back(path.back() + Vec3(0, -0.004f, 0));
-        strapPieces.push_back(StrapShape(path, last.Normal(0.76f, -1), 0.0085f, 0.0026f));
+        strapPieces.push_back(StrapShape(path, Vec3(0, 0, -1), 0.0085f, 0.0026f));
         // A gold ring where the crossing straps meet, and a buckle on the slingback.
         const Vec3 cross = last.Around(0.345f, 0) + Vec3(0, 0.0046f, 0);
         Shape ring = Polygonize(Torus(0.0042f, 0.0014f).Moved(cross), {.cellSize = 0.0006f});
