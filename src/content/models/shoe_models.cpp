@@ -241,8 +241,10 @@ public:
         const float up = SignedPow(std::cos(phi), d.round);
         // The heel cup: its top leans in over the wearer's heel, so the back curves.
         const float lean = 0.0075f * Smoothstep(0.8f, 1.f, t) * up * up;
+        // And it narrows towards its top, round the back of the wearer's heel.
+        const float hug = 1 - 0.3f * Smoothstep(0.55f, 1.f, t) * up * up;
         return {X(t) - lean, Footbed(t) - 0.0008f + inset * 0.4f + h * up,
-                side * w * SignedPow(std::sin(phi), d.round)};
+                side * w * hug * SignedPow(std::sin(phi), d.round)};
     }
     // Around the last: sigma -1 is the -z sole edge, 0 the top, +1 the +z sole edge.
     Vec3 Around(float t, float sigma, float inset = 0) const {
