@@ -335,7 +335,7 @@ constexpr Vec2 kMatSize{0.25f, 0.35f};
 // the outline of a heel cup where the heel goes.
 TexturePtr MatPrint() {
     const int w = static_cast<int>(kMatSize.x * 1000), h = static_cast<int>(kMatSize.y * 1000);
-    const Color base = Color::Hex(0xFFF7F0), line = Color::Hex(0xE9DEF8), major = Color::Hex(0xD6C6F2);
+    const Color base = Color::Hex(0xFFF7F0), line = Color::Hex(0xF1E9FA), major = Color::Hex(0xE2D6F6);
     const Color border = Color::Hex(0xFFD2DE), tick = Color::Hex(0xB9A3E6);
     auto tex = std::make_shared<Texture>(w, h, base);
     tex->name = "MatPrint";

@@ -85,12 +85,12 @@ Shape EmeraldCut() {
     };
     const float girdle = 0.012f * kGemSize;
     const std::vector<std::vector<Vec3>> rings = {
-        ring(0.64f, 0.3f * kGemSize),  ring(0.78f, 0.24f * kGemSize), ring(0.9f, 0.14f * kGemSize),
-        ring(1, girdle),               ring(1, -girdle),              ring(0.82f, -0.16f * kGemSize),
-        ring(0.6f, -0.3f * kGemSize), ring(0.36f, -0.4f * kGemSize, 0.35f),
-        ring(0.3f, -0.45f * kGemSize, 0.02f)};
+        ring(0.64f, 0.2f * kGemSize),  ring(0.78f, 0.16f * kGemSize),  ring(0.9f, 0.095f * kGemSize),
+        ring(1, girdle),               ring(1, -girdle),               ring(0.82f, -0.13f * kGemSize),
+        ring(0.6f, -0.25f * kGemSize), ring(0.36f, -0.34f * kGemSize, 0.35f),
+        ring(0.3f, -0.38f * kGemSize, 0.02f)};
     Shape s;
-    const Vec3 top(0, 0.3f * kGemSize, 0);
+    const Vec3 top(0, 0.2f * kGemSize, 0);
     const size_t n = outline.size();
     for (size_t i = 0; i < n; ++i) Facet(s, top, rings[0][i], rings[0][(i + 1) % n]);
     for (size_t r = 0; r + 1 < rings.size(); ++r)
