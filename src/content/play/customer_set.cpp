@@ -57,14 +57,18 @@ namespace {
 // The wished shoe of each model as the customer pictures it: painted in the colour the
 // painting step asks for, a clear diamond in every hole.
 const Color kWishedColors[3] = {Color::Hex(0x9D7BEA), Color::Hex(0xFFB13D), Color::Hex(0x3CC3A0)};
+// Each faces the door with its heel's holes: the pump and the sandal in profile, the
+// platform from behind at three quarters.
+const float kDisplayYaw[3] = {24, 204, 62};
 
 // A boutique pedestal by the entrance with the wished shoe on its cushion, shown large
 // (a display piece), turned so its profile and its heel face the door.
 Node* TargetShoeDisplay(Node* parent, int model) {
     Node* display = Node::Create("TargetShoe", parent);
-    // Left of the door, clear of her walk in from the right and of the lathe.
-    display->SetLocalPosition(Vec3(-0.78f, 0, 0.45f));
-    display->SetLocalEulerAngles(Vec3(0, 24, 0));
+    // Left of the door, clear of her walk in from the right and of the lathe; turned so
+    // the heel's stones catch the eye.
+    display->SetLocalPosition(Vec3(-0.66f, 0, 0.45f));
+    display->SetLocalEulerAngles(Vec3(0, kDisplayYaw[model - 1], 0));
     constexpr float kPedestalScale = 1.15f, kShowScale = 2.6f;
     if (Node* pedestal = platform::model::ModelLibrary::Instantiate("DisplayPedestal", display))
         pedestal->SetLocalScale(Vec3(kPedestalScale));
