@@ -53,7 +53,8 @@ Model DisplayPedestal() {
                                  {0.152f, 0.16f}},
                                 5))
         profile.push_back(p);
-    profile.emplace_back(0.148f, top - 0.11f);
+    // The column straight up, in rings so its flutes can run its length.
+    for (int k = 1; k <= 6; ++k) profile.emplace_back(0.152f - 0.004f * k / 6, 0.16f + (top - 0.27f) * k / 6);
     for (Vec2 p : SmoothProfile({{0.148f, top - 0.11f},
                                  {0.162f, top - 0.085f},
                                  {0.175f, top - 0.07f},
@@ -67,10 +68,12 @@ Model DisplayPedestal() {
     // Shallow flutes down the column: pressed in a little between ribs.
     for (size_t i = 0; i < pedestal.positions.size(); ++i) {
         Vec3& p = pedestal.positions[i];
-        if (p.y > 0.17f && p.y < top - 0.12f) {
+        if (p.y > 0.155f && p.y < top - 0.105f) {
+            // Fading out at both ends of the column.
+            const float ends = Smoothstep(0.155f, 0.2f, p.y) * Smoothstep(top - 0.105f, top - 0.15f, p.y);
             const float a = std::atan2(p.z, p.x);
-            const float flute = 0.5f + 0.5f * std::cos(a * 16);
-            const float r = std::sqrt(p.x * p.x + p.z * p.z) - 0.004f * flute * flute;
+            const float flute = 0.5f + 0.5f * std::cos(a * 14);
+            const float r = std::sqrt(p.x * p.x + p.z * p.z) - 0.007f * flute * flute * ends;
             p.x = std::cos(a) * r;
             p.z = std::sin(a) * r;
         }
