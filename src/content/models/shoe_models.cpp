@@ -878,6 +878,43 @@ std::string ShoeModelName(int model) {
     return ShoeSpecOf(model).name;
 }
 
+platform::TexturePtr UpperFacingMask(int model, Vec3 toward, float degrees, int size) {
+    if (model < 1 || model > kShoeModelCount || size < 1) return nullptr;
+    platform::model::ModelPtr m = ModelLibrary::Get(ShoeModelName(model));
+    const int i = m ? m->Find("Upper") : -1;
+    if (i < 0 || !m->parts[i].mesh) return nullptr;
+    const platform::Mesh& upper = *m->parts[i].mesh;
+    auto mask = std::make_shared<platform::Texture>(size, size, Color::Black());
+    mask->name = ShoeModelName(model) + "/SeenMask";
+    mask->filter = platform::FilterMode::Point;
+    const Vec3 want = glm::normalize(toward);
+    const float cosLimit = std::cos(degrees * platform::kDeg2Rad);
+    auto cross2 = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
+    for (size_t k = 0; k + 2 < upper.indices.size(); k += 3) {
+        const uint32_t a = upper.indices[k], b = upper.indices[k + 1], c = upper.indices[k + 2];
+        const Vec3 n = glm::cross(upper.vertices[b] - upper.vertices[a], upper.vertices[c] - upper.vertices[a]);
+        if (glm::length(n) < 1e-12f || glm::dot(glm::normalize(n), want) < cosLimit) continue;
+        // Every texel whose centre the uv triangle covers (and its rim, for filtering).
+        const Vec2 ta = upper.uv[a] * float(size), tb = upper.uv[b] * float(size), tc = upper.uv[c] * float(size);
+        const float area = cross2(tb - ta, tc - ta);
+        if (std::abs(area) < 1e-9f) continue;
+        const int x0 = std::max(0, static_cast<int>(std::min({ta.x, tb.x, tc.x})) - 1);
+        const int x1 = std::min(size - 1, static_cast<int>(std::max({ta.x, tb.x, tc.x})) + 1);
+        const int y0 = std::max(0, static_cast<int>(std::min({ta.y, tb.y, tc.y})) - 1);
+        const int y1 = std::min(size - 1, static_cast<int>(std::max({ta.y, tb.y, tc.y})) + 1);
+        const float s = area > 0 ? 1.f : -1.f, slack = 0.75f;  // texels, round the edges
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const Vec2 p(x + 0.5f, y + 0.5f);
+                auto inside = [&](Vec2 u, Vec2 v) {
+                    return s * cross2(v - u, p - u) / glm::length(v - u) > -slack;
+                };
+                if (inside(ta, tb) && inside(tb, tc) && inside(tc, ta)) mask->SetPixel(x, y, Color::White());
+            }
+    }
+    return mask;
+}
+
 platform::Node* InstantiateFinishedShoe(int model, platform::Node* parent, Color leather, int gem) {
     platform::Node* shoe = ModelLibrary::Instantiate(ShoeModelName(model), parent);
     if (!shoe) return nullptr;

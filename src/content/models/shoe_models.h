@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 class Node;
@@ -52,6 +53,13 @@ std::string ShoeModelName(int model);
 
 // Registers "Shoe1".."Shoe3" (family "Shoes").
 void RegisterShoeModels();
+
+// A mask over the upper's atlas (size x size, point-filtered): white where the upper's
+// surface faces `toward` (a direction in the shoe's frame) within `degrees`, black elsewhere
+// and off the charts. For counting paint over the side a camera sees. Main thread (it reads
+// the built model); null for an unknown model.
+platform::TexturePtr UpperFacingMask(int model, platform::Vec3 toward, float degrees = 100,
+                                     int size = 256);
 
 // A finished shoe under `parent` (main thread): the model in `leather`, a gem of kind
 // `gem` (1..4; 0 none) set in every hole, the sticker gone and the star it left showing.

@@ -105,6 +105,33 @@ TEST_F(ShoeModelsTest, PaintedUpperHasOneAtlasInsideTheSquareWithoutOverlapAndEv
     }
 }
 
+TEST_F(ShoeModelsTest, FacingMaskCoversTheUpperSideItFacesAndNotTheOther) {
+    for (int model = 1; model <= 3; ++model) {
+        SCOPED_TRACE(ShoeModelName(model));
+        const Vec3 toward(0, 0.3f, -1);
+        TexturePtr mask = content::models::UpperFacingMask(model, toward, 80, 256);
+        ASSERT_NE(mask, nullptr);
+        const Model m = ModelLibrary::BuildFresh(ShoeModelName(model));
+        const Mesh& upper = PartMesh(m, "Upper");
+        int seen = 0, hidden = 0, wrong = 0;
+        for (size_t i = 0; i + 2 < upper.indices.size(); i += 3) {
+            const uint32_t a = upper.indices[i], b = upper.indices[i + 1], c = upper.indices[i + 2];
+            const Vec3 n = glm::cross(upper.vertices[b] - upper.vertices[a], upper.vertices[c] - upper.vertices[a]);
+            if (glm::length(n) < 1e-10f) continue;
+            const float facing = glm::dot(glm::normalize(n), glm::normalize(toward));
+            if (std::abs(facing) < 0.9f) continue;  // clearly one side or the other
+            const Vec2 centre = (upper.uv[a] + upper.uv[b] + upper.uv[c]) / 3.f * 256.f;
+            const bool white = mask->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)).r > 0.5f;
+            (facing > 0 ? seen : hidden) += 1;
+            wrong += white != (facing > 0);
+        }
+        EXPECT_GT(seen, 20);
+        EXPECT_GT(hidden, 20);
+        EXPECT_LT(wrong, (seen + hidden) / 50) << "mask texels on the wrong side";
+    }
+    EXPECT_EQ(content::models::UpperFacingMask(7, Vec3(0, 0, -1)), nullptr);
+}
+
 TEST_F(ShoeModelsTest, HeelIsItsProfileAndMeetsTheSoleUnderTheSeat) {
     for (int model = 1; model <= 3; ++model) {
         SCOPED_TRACE(ShoeModelName(model));
