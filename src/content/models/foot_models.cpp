@@ -69,7 +69,16 @@ Field FootField() {
         Sphere(0.0092f).Moved({-0.0275f, 0.064f, 0.033f}),                         // outer ankle bone
     };
     std::vector<Field> toes;
-    for (const Toe& t : kToes) toes.push_back(Capsule(t.base, t.tip, t.rBase, t.rTip));
+    for (const Toe& t : kToes) {
+        toes.push_back(Capsule(t.base, t.tip, t.rBase, t.rTip));
+        // The nail: a flat polished pad on top of the tip, a touch proud of the skin.
+        const Vec3 dir = glm::normalize(t.tip - t.base);
+        const Vec3 at = t.tip - dir * (t.rTip * 0.3f) + Vec3(0, t.rTip * 0.74f, 0);
+        toes.push_back(Ellipsoid({t.rTip * 0.66f, t.rTip * 0.3f, t.rTip * 0.7f})
+                           .Turned({-10, 0, 0})
+                           .Moved(at)
+                           .Tinted(kNail));
+    }
     // The ankle runs on a little up the shin, narrowing, so the lofted leg comes out of
     // its side rather than its end and no seam shows.
     const Vec3 dir = glm::normalize(kKnee - kAnkleTop);
@@ -96,23 +105,15 @@ Model Foot() {
     Shape foot = Polygonize(FootField(), {.cellSize = 0.004f});
     // The sole pressed flat where it bears on the floor.
     for (Vec3& p : foot.positions) p.y = std::max(p.y, 0.f);
-    // A paler, pinker sole, a warm blush on the heel and over the toes, and the nails:
-    // polished ovals on top of each toe's tip.
+    // A paler, pinker sole, a warm blush on the heel and over the toes (the nails keep
+    // their own tint).
     for (size_t i = 0; i < foot.positions.size(); ++i) {
         const Vec3 p = foot.positions[i], n = foot.normals[i];
+        if (!(foot.colors[i] == kSkin1)) continue;
         const float sole = Smoothstep(-0.2f, -0.8f, n.y) * Smoothstep(0.03f, 0.004f, p.y);
         const float blush = 0.35f * Smoothstep(0.03f, 0.06f, p.z) * Smoothstep(0.05f, 0.01f, p.y) +
                             0.25f * Smoothstep(-0.12f, -0.15f, p.z) * Smoothstep(0.0f, 0.5f, n.y);
-        Color c = Lerp(Lerp(kSkin1, content::palette::kBlush, std::min(blush, 0.4f)), kSoleSkin, sole);
-        for (const Toe& t : kToes) {
-            const Vec3 dir = glm::normalize(t.tip - t.base);
-            const Vec3 nail = t.tip - dir * (t.rTip * 0.45f) + Vec3(0, t.rTip * 0.9f, 0);
-            const Vec3 d = p - nail;
-            const float along = glm::dot(d, dir), across = std::abs(d.x * dir.z - d.z * dir.x);
-            const float r = std::sqrt(along * along / (0.8f * 0.8f) + across * across / (0.62f * 0.62f)) / t.rTip;
-            if (n.y > 0.2f) c = Lerp(c, kNail, Smoothstep(1.f, 0.75f, r));
-        }
-        foot.colors[i] = c;
+        foot.colors[i] = Lerp(Lerp(kSkin1, content::palette::kBlush, std::min(blush, 0.4f)), kSoleSkin, sole);
     }
     Shape leg = LegShape();
     foot.BakeOcclusion({.strength = 0.3f, .rays = 10, .resolution = 40, .floor = true, .floorY = 0});
