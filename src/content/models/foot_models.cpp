@@ -65,8 +65,8 @@ Field FootField() {
         Ellipsoid({0.03f, 0.025f, 0.064f}).Moved({-0.002f, 0.037f, -0.028f}),      // instep
         Ellipsoid({0.045f, 0.0182f, 0.027f}).Moved({0.002f, 0.0182f, -0.101f}),     // ball
         Capsule({-0.002f, 0.035f, 0.03f}, kAnkleTop, 0.0305f, 0.0285f),            // ankle
-        Sphere(0.0092f).Moved({0.025f, 0.072f, 0.027f}),                           // inner ankle bone
-        Sphere(0.0092f).Moved({-0.0275f, 0.064f, 0.033f}),                         // outer ankle bone
+        Sphere(0.0078f).Moved({0.0235f, 0.072f, 0.027f}),                           // inner ankle bone
+        Sphere(0.0078f).Moved({-0.026f, 0.064f, 0.033f}),                         // outer ankle bone
     };
     std::vector<Field> toes;
     for (const Toe& t : kToes) {
@@ -315,8 +315,23 @@ Model TapeRuler() {
     Shape slot = Extrude(Outline::RoundedRect({0.0035f, 0.0052f}, 0.0012f, 2), {.depth = kTapeWidth + 0.003f, .bevel = 0.0008f});
     slot.Translate({0.0205f, floorY + 0.0032f, 0}).Paint(kPlum);
     body.Merge(slot);
+    // A cream label across the top with a coral heart on it: what shows from above.
+    Shape label = Extrude(Outline::RoundedRect({0.028f, 0.017f}, 0.0075f, 5),
+                          {.depth = 0.0016f, .bevel = 0.0006f, .bevelSegments = 2});
+    label.Rotate({90, 0, 0}).Translate({0.0035f, floorY + caseSize.y - 0.0003f, 0}).Paint(kCream);
+    Outline heartLine;
+    for (int i = 0; i < 48; ++i) {
+        const float t = 2 * kPi * i / 48;
+        heartLine.points.emplace_back(16 * std::pow(std::sin(t), 3.f),
+                                      13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t));
+    }
+    heartLine.Scale(Vec2(0.00024f));
+    Shape heart = Extrude(heartLine, {.depth = 0.0008f, .bevel = 0.0003f, .bevelSegments = 1});
+    // Flat on the label, its point towards the slot (+x).
+    heart.Rotate({90, 0, 0}).Rotate({0, -90, 0}).Translate({0.0035f, floorY + caseSize.y + 0.0007f, 0}).Paint(kCaseCoral);
+    label.Merge(heart);
     Shape caseShape = body;
-    caseShape.Merge(dials).Merge(button);
+    caseShape.Merge(dials).Merge(button).Merge(label);
     caseShape.SmoothNormals(40);
 
     Model m;
