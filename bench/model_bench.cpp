@@ -1,6 +1,6 @@
-// The modelling kit's cost: every model the library holds, built from scratch (the demo
-// family now; each family that registers in content/models/models.cpp joins by itself),
-// the whole set built by the start-up worker, and the kit's main operations on fixtures.
+// The modelling kit's cost: every model the library holds, built from scratch (each family
+// that registers in content/models/models.cpp joins by itself), the whole set built by the
+// start-up worker, and the kit's main operations on fixtures.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,11 +1,14 @@
 // The customer, the shop entrance with the wished shoes, the end show and the customer panel.
 #include "content/hud/hud_art.h"
+#include "content/models/shoe_models.h"
+#include "content/models/tool_models.h"
 #include "content/play/play_parts.h"
 #include "customer/customer_panel.h"
 #include "customer/end_scene_control.h"
 #include "customer/role_control.h"
 #include "customer/start_scene_control.h"
 #include "platform/core/node.h"
+#include "platform/model/model_library.h"
 #include "platform/render/light.h"
 #include "platform/render/primitives.h"
 #include "platform/ui/image.h"
@@ -49,15 +52,41 @@ game::RoleControl* BuildCustomer(Node* parent, platform::Light* sceneLight) {
     return role;
 }
 
+namespace {
+
+// The wished shoe of each model as the customer pictures it: painted in the colour the
+// painting step asks for, a clear diamond in every hole.
+const Color kWishedColors[3] = {Color::Hex(0x9D7BEA), Color::Hex(0xFFB13D), Color::Hex(0x3CC3A0)};
+// Each faces the door with its heel's holes: the pump and the sandal in profile, the
+// platform from behind at three quarters.
+const float kDisplayYaw[3] = {24, 204, 62};
+
+// A boutique pedestal by the entrance with the wished shoe on its cushion, shown large
+// (a display piece), turned so its profile and its heel face the door.
+Node* TargetShoeDisplay(Node* parent, int model) {
+    Node* display = Node::Create("TargetShoe", parent);
+    // Left of the door, clear of her walk in from the right and of the lathe; turned so
+    // the heel's stones catch the eye.
+    display->SetLocalPosition(Vec3(-0.66f, 0, 0.45f));
+    display->SetLocalEulerAngles(Vec3(0, kDisplayYaw[model - 1], 0));
+    constexpr float kPedestalScale = 1.15f, kShowScale = 2.6f;
+    if (Node* pedestal = platform::model::ModelLibrary::Instantiate("DisplayPedestal", display))
+        pedestal->SetLocalScale(Vec3(kPedestalScale));
+    if (Node* shoe = models::InstantiateFinishedShoe(model, display, kWishedColors[model - 1])) {
+        shoe->SetLocalScale(Vec3(kShowScale));
+        // Centred on the cushion: the shoe's middle over the pedestal's axis.
+        shoe->SetLocalPosition(Vec3(-0.01f * kShowScale, models::kPedestalTop * kPedestalScale, 0));
+    }
+    return display;
+}
+
+}  // namespace
+
 game::StartSceneControl* BuildStartScene(Node* parent) {
     Node* entrance = Node::Create("StartScene", parent);
     auto* startControl = entrance->AddComponent<game::StartSceneControl>();
-    const Color shoeColors[3] = {Color::Hex(0xe85d75), Color::Hex(0x6c8ef5), Color::Hex(0xf2b134)};
-    for (int i = 0; i < 3; ++i) {
-        Node* shoe = Shape("TargetShoe", entrance, primitives::CreateCube(Vec3(0.3f, 0.15f, 0.5f)),
-                           shoeColors[i], Vec3(0.9f, 0.9f, 0.6f));
-        startControl->targetShoes.emplace_back(shoe);
-    }
+    for (int model = 1; model <= 3; ++model)
+        startControl->targetShoes.emplace_back(TargetShoeDisplay(entrance, model));
     return startControl;
 }
 
