@@ -6,6 +6,10 @@ namespace content {
 void RegisterModels();
 
 // The families (one file each under content/models/).
+void RegisterShopModels();      // the boutique around the play scene
+void RegisterStageModels();     // the end show's stage and backdrop
+void RegisterLatheModels();     // the lathe set and the chisels
+void RegisterWorkshopModels();  // the lathe workshop's room
 void RegisterDemoModels();
 
 }  // namespace content
