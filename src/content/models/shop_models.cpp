@@ -61,8 +61,8 @@ platform::TexturePtr TileTexture() {
             const float gx = std::min(x % (n / 2), n / 2 - 1 - x % (n / 2)) / 2.5f;
             const float gy = std::min(y % (n / 2), n / 2 - 1 - y % (n / 2)) / 2.5f;
             const float grout = 1 - std::clamp(std::min(gx, gy), 0.f, 1.f);
-            float v = cell ? 0.975f : 1.f;
-            v -= grout * 0.045f;
+            float v = cell ? 0.985f : 1.f;
+            v -= grout * 0.035f;
             tex->SetPixel(x, y, Color(v, v, v, 1));
         }
     return tex;
@@ -135,12 +135,14 @@ Model Wall() {
     // Floor-to-wall curve (radius kShopWallZ - kShopFloorEndZ), then the plain wall up to
     // the panels: one sheet, its colour easing from the floor's to the wall's.
     const float r = kShopWallZ - kShopFloorEndZ, halfWidth = 11, panelTop = 1.05f;
-    Shape lower = Sheet(44, 18,
+    Shape lower = Sheet(44, 19,
                         [&](float u, float v) {
                             const float x = -halfWidth + 2 * halfWidth * u;
-                            // v: 0..0.6 the quarter round, 0.6..1 up to the panels.
+                            // v: a lip tucked under the floor's end (no crack between
+                            // them), 0.05..0.6 the quarter round, 0.6..1 up to the panels.
+                            if (v < 0.05f) return Vec3(x, -0.004f * (1 - v / 0.05f), -r - 0.2f * (1 - v / 0.05f));
                             if (v < 0.6f) {
-                                const float a = 0.5f * kPi * v / 0.6f;
+                                const float a = 0.5f * kPi * (v - 0.05f) / 0.55f;
                                 return Vec3(x, r - r * std::cos(a), -r + r * std::sin(a));
                             }
                             return Vec3(x, r + (panelTop - r) * (v - 0.6f) / 0.4f, 0.f);
@@ -148,7 +150,10 @@ Model Wall() {
                         {0, 0.3f, -1});
     lower.PaintBy([&](Vec3 p, Vec3) {
         const float t = std::clamp(p.y / (panelTop * 0.85f), 0.f, 1.f);
-        return Lerp(FloorTone(kShopFloorEndZ), kWall, t * t * (3 - 2 * t));
+        // Starts at the floor's own tone times its tiles' mean shade: no line where they meet.
+        const Color tone = FloorTone(kShopFloorEndZ);
+        const Color floor(tone.r * 0.99f, tone.g * 0.99f, tone.b * 0.99f, 1);
+        return Lerp(floor, kWall, t * t * (3 - 2 * t));
     });
     // Raised panels along the lower wall, and the rail that caps them.
     Shape trim;
@@ -199,7 +204,8 @@ Model Floor() {
                         {0, 1, 0});
     floor.uv.resize(floor.positions.size());
     for (size_t i = 0; i < floor.positions.size(); ++i)
-        floor.uv[i] = Vec2(floor.positions[i].x / 1.2f, floor.positions[i].z / 1.2f);
+        // Tiles end half-way across at the wall's curve, clear of a grout line.
+        floor.uv[i] = Vec2(floor.positions[i].x / 1.2f + 0.25f, (floor.positions[i].z - z1) / 1.2f + 0.25f);
     floor.PaintBy([](Vec3 p, Vec3) { return FloorTone(p.z); });
     Model m;
     m.Add("Floor", floor, Surface{.color = Color::White(),
@@ -239,12 +245,12 @@ Model Window() {
     surround.Paint(kTrim);
     // Glazing bars.
     Shape bars = SoftBox({0.045f, spring + w / 2, 0.04f}, 0.01f, 0.008f, 2);
-    bars.Translate({0, (spring + w / 2) / 2, 0.0f});
+    bars.Translate({0, (spring + w / 2) / 2, -0.035f});
     Shape bar = SoftBox({w, 0.045f, 0.04f}, 0.01f, 0.008f, 2);
-    bar.Translate({0, spring * 0.55f, 0.0f});
+    bar.Translate({0, spring * 0.55f, -0.035f});
     bars.Merge(bar);
     Shape bar2 = SoftBox({w, 0.045f, 0.04f}, 0.01f, 0.008f, 2);
-    bar2.Translate({0, spring, 0.0f});
+    bar2.Translate({0, spring, -0.035f});
     bars.Merge(bar2).Paint(kTrim);
     Shape sill = SoftBox({w + 0.42f, 0.07f, 0.26f}, 0.03f, 0.02f, 2);
     sill.Translate({0, -0.04f, -0.1f});
@@ -256,7 +262,7 @@ Model Window() {
                       [&](float u, float v) {
                           const float x = (u - 0.5f) * w;
                           const float top = spring + std::sqrt(std::max(0.f, w * w / 4 - x * x));
-                          return Vec3(x, top * v, 0.03f);
+                          return Vec3(x, top * v, -0.012f);  // just in front of the wall
                       },
                       {0, 0, -1});
     sky.PaintBy([&](Vec3 p, Vec3) {
