@@ -47,7 +47,6 @@ using platform::Vec2;
 using platform::Vec3;
 namespace ui = platform::ui;
 namespace art = content::hud_art;
-namespace palette = content::palette;
 using namespace content::play;
 
 namespace {
@@ -120,6 +119,7 @@ void BuildPlay() {
     PlayHud hud = BuildPlayHud();
     Node* panelParent = hud.panels ? hud.panels : hud.canvas;
     auto* gaugePanel = BuildGaugePanel(panelParent);
+    AimGaugeGuide(gaugePanel, gauge);
     auto* carvePanel = BuildCarvePanel(panelParent);
     auto* paintPanel = BuildPaintPanel(panelParent);
     auto* imbuePanel = BuildDiamondPanel(panelParent);
