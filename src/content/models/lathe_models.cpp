@@ -8,6 +8,9 @@
 
 #include "content/models/models.h"
 #include "content/models/set_kit.h"
+#include "content/play/carve_models.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/core/node.h"
 
 namespace content::sets {
@@ -50,9 +53,9 @@ Shape Headstock() {
     body.Translate({-1.5f, kLatheBaseY + 0.05f + 0.6f, 0.2f});
     body = BodyGradient(body, kLatheBaseY, 0.35f);
     // The belt's hood: a rose pill over the top, the lathe's signature colour.
-    Shape cover = SoftBox({0.68f, 0.32f, 0.8f}, 0.16f, 0.12f, 6);
-    cover.Translate({-1.52f, 0.38f, 0.2f});
-    cover.PaintGradient(Axis::Y, 0.22f, 0.54f, Lerp(kPink, kCream, 0.2f), Lerp(kPink, kCream, 0.5f));
+    Shape cover = SoftBox({0.62f, 0.26f, 0.74f}, 0.13f, 0.1f, 6);
+    cover.Translate({-1.51f, 0.36f, 0.2f});
+    cover.PaintGradient(Axis::Y, 0.23f, 0.49f, Lerp(kPink, kCream, 0.3f), Lerp(kPink, kCream, 0.55f));
     body.Merge(cover);
     Shape boss = AlongX(0.17f, -1.24f, -1.16f, 0.03f);
     boss.Paint(kBody);
@@ -133,16 +136,16 @@ Shape Handwheel() {
 
 Shape Bed() {
     Shape bed = SoftBox({3.8f, 0.16f, 0.5f}, 0.07f, 0.06f);
-    bed.Translate({0, kLatheBaseY + 0.05f + 0.08f, 0.37f});
+    bed.Translate({0, kLatheBaseY + 0.05f + 0.08f, 0.4f});
     bed.PaintGradient(Axis::Y, kLatheBaseY + 0.05f, kLatheBaseY + 0.21f, kSteelDark, kBody);
     // The slot the tool rest slides in.
     Shape slot = SoftBox({3.3f, 0.012f, 0.06f}, 0.006f, 0.004f, 2);
-    slot.Translate({0, kLatheBaseY + 0.05f + 0.16f, 0.37f});
+    slot.Translate({0, kLatheBaseY + 0.05f + 0.16f, 0.4f});
     slot.Paint(kBodyLow);
     bed.Merge(slot);
     for (float x : {-1.5f, 1.5f}) {
-        Shape foot = SoftBox({0.56f, 0.06f, 0.62f}, 0.05f, 0.02f);
-        foot.Translate({x, kLatheBaseY + 0.03f, 0.28f});
+        Shape foot = SoftBox({0.56f, 0.06f, 0.56f}, 0.05f, 0.02f);
+        foot.Translate({x, kLatheBaseY + 0.03f, 0.38f});
         foot.Paint(kSteelDark);
         bed.Merge(foot);
     }
@@ -155,15 +158,11 @@ Shape ToolRest() {
     Shape bar = AlongX(0.034f, -0.8f, 0.8f, 0.02f, top - 0.034f, 0.17f, 18);
     bar.Paint(kSteel);
     Shape banjo = SoftBox({0.34f, 0.06f, 0.34f}, 0.08f, 0.02f);
-    banjo.Translate({0, kLatheBaseY + 0.05f + 0.19f, 0.37f});
+    banjo.Translate({0, kLatheBaseY + 0.05f + 0.19f, 0.4f});
     banjo.Paint(kBody);
     Shape post = Rod({0, kLatheBaseY + 0.24f, 0.3f}, {0, top - 0.04f, 0.2f}, 0.03f);
     post.Paint(kSteel);
-    Shape lock = Polygonize(Capsule({0.12f, kLatheBaseY + 0.28f, 0.52f},
-                                    {0.2f, kLatheBaseY + 0.34f, 0.62f}, 0.035f),
-                            {.cellSize = 0.012f});
-    lock.Paint(Color::Hex(0xC9B6F2));
-    bar.Merge(banjo).Merge(post).Merge(lock);
+    bar.Merge(banjo).Merge(post);
     return bar;
 }
 
@@ -209,7 +208,66 @@ platform::TexturePtr MakeBark() {
     return tex;
 }
 
+// Two slim pedestals under the stocks, down from the feet to kLatheLegsY: a lathe that
+// stands on its own where there is no bench under it. Lighter below, so they recede.
+Shape Legs() {
+    Shape legs;
+    for (float x : {-1.5f, 1.5f}) {
+        Shape leg = SoftBox({0.3f, kLatheBaseY - kLatheLegsY, 0.3f}, 0.1f, 0.06f, 3);
+        leg.Translate({x, (kLatheBaseY + kLatheLegsY) / 2, 0.42f});
+        legs.Merge(leg);
+        Shape pad = SoftBox({0.5f, 0.08f, 0.5f}, 0.08f, 0.03f, 3);
+        pad.Translate({x, kLatheBaseY - 0.04f, 0.42f});
+        legs.Merge(pad);
+    }
+    legs.PaintGradient(Axis::Y, kLatheLegsY, kLatheBaseY, Lerp(kBody, kCream, 0.5f), kBody);
+    return legs;
+}
+
 }  // namespace
+
+platform::model::Model BuildLatheLegs() {
+    Shape legs = Legs();
+    legs.BakeOcclusion({.strength = 0.25f, .radius = 0.3f, .rays = 12, .resolution = 32});
+    Model m;
+    m.Add("Legs", legs, Satin());
+    return m;
+}
+
+platform::model::Model BuildLathePlinth() {
+    // A low cream block with a gold lip, its top at the lathe's feet.
+    const float depth = 2.6f, height = 0.4f;
+    Shape block = SoftBox({4.3f, height, depth}, 0.12f, 0.1f, 3);
+    block.Translate({0, kLatheBaseY - height / 2, -0.1f});
+    block.PaintBy([](Vec3 p, Vec3 n) {
+        return p.y > kLatheBaseY - 0.07f && n.y < 0.7f ? Color::Hex(0xF2C46B) : kCream;
+    });
+    block.BakeOcclusion({.strength = 0.2f, .radius = 0.3f, .rays = 10, .floor = true,
+                         .floorY = kLatheBaseY - height});
+    Model m;
+    m.Add("Plinth", block, Satin());
+    return m;
+}
+
+platform::model::Model BuildWoodBlank() {
+    // A square stick with eased edges along x (-1 to 1), its grain along the axis and its
+    // bark a shade deeper than turned wood.
+    const float half = kWoodBlankHalf;
+    Shape blank = Loft(Spline({{-1, 0, 0}, {1, 0, 0}}), Outline::RoundedRect({2 * half, 2 * half}, 0.08f, 3),
+                       {.rings = 28, .up = {0, 1, 0}});
+    const Color bark = Lerp(pal::kWoodDark, Color::Hex(0xA8683F), 0.3f);
+    blank.PaintBy([&](Vec3 p, Vec3 n) {
+        // End grain shows rings; the sides long fibres.
+        if (std::abs(n.x) > 0.7f) {
+            const float r = std::sqrt(p.y * p.y + p.z * p.z);
+            return Lerp(pal::kWoodLight, pal::kWoodDark, 0.2f + 0.4f * std::pow(0.5f + 0.5f * std::sin(r * 40), 2.f));
+        }
+        return WoodGrain(p, 0, 0.09f, Lerp(pal::kWoodLight, bark, 0.35f), bark);
+    });
+    Model m;
+    m.Add("Blank", blank, Satin());
+    return m;
+}
 
 platform::model::Model BuildLatheSet() {
     Shape bed = Bed(), head = Headstock(), plate = DrivePlate(), tail = Tailstock(),
@@ -239,10 +297,32 @@ platform::model::Model BuildLatheSet() {
     return m;
 }
 
-platform::Node* PlaceLathe(platform::Node* parent, float halfSpan) {
+platform::Node* PlaceLathe(platform::Node* parent, float halfSpan, LatheStand stand) {
     platform::Node* lathe = ModelLibrary::Instantiate("LatheSet", parent);
-    if (lathe) lathe->SetLocalScale(Vec3(halfSpan / kLatheCentre));
+    if (!lathe) return nullptr;
+    lathe->SetLocalScale(Vec3(halfSpan / kLatheCentre));
+    if (stand.legs) ModelLibrary::Instantiate("LatheLegs", lathe);
+    if (stand.plinth) ModelLibrary::Instantiate("LathePlinth", lathe);
     return lathe;
+}
+
+namespace {
+
+class DrivePlateSpin : public platform::Component {
+public:
+    float speed = 0;
+    void Update() override {
+        platform::Node* n = GetNode();
+        n->SetLocalEulerAngles(Vec3(std::fmod(n->LocalEulerAngles().x + speed * platform::GetTime().deltaTime, 360.f), 0, 0));
+    }
+};
+
+}  // namespace
+
+void SpinDrivePlate(platform::Node* lathe, float degreesPerSecond) {
+    platform::Node* plate = lathe ? lathe->FindChild("DrivePlate") : nullptr;
+    if (!plate) return;
+    plate->AddComponent<DrivePlateSpin>()->speed = degreesPerSecond;
 }
 
 platform::TexturePtr WoodGrainTexture() {
@@ -272,7 +352,15 @@ platform::MaterialPtr WorkpieceWoodMaterial() {
 namespace content {
 
 void RegisterLatheModels() {
-    platform::model::ModelLibrary::Register("LatheSet", sets::BuildLatheSet, "Lathe");
+    using platform::model::ModelLibrary;
+    ModelLibrary::Register("LatheSet", sets::BuildLatheSet, "Lathe");
+    ModelLibrary::Register("LatheLegs", sets::BuildLatheLegs, "Lathe");
+    ModelLibrary::Register("LathePlinth", sets::BuildLathePlinth, "Lathe");
+    ModelLibrary::Register("WoodBlank", sets::BuildWoodBlank, "Lathe");
+    // The carving step's chisels, from the outlines they cut with.
+    for (const play::CarveChisel& c : play::CarveChisels())
+        sets::RegisterChisel(c.model, {.outline = play::BladeOutline(c.kind), .handle = c.handle,
+                                       .bladeDepth = 0.18f, .handleLength = 3.8f, .handleRadius = 0.42f});
 }
 
 }  // namespace content

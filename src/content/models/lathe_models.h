@@ -28,11 +28,28 @@ inline constexpr float kLatheCentre = 1;        // the centres' x (either side)
 inline constexpr float kLatheClearance = 0.65f;  // free radius around the axis between them
 inline constexpr float kLatheBaseY = -0.95f;     // where the feet stand
 
+inline constexpr float kLatheLegsY = -4.2f;    // where "LatheLegs" reach down to
+
 // The lathe's model; registered as "LatheSet".
 platform::model::Model BuildLatheSet();
+// Pedestals under the stocks from kLatheBaseY down to kLatheLegsY ("LatheLegs"), for a
+// lathe with no bench under it; and a low block for it to stand on ("LathePlinth", top at
+// kLatheBaseY). Both in the lathe's frame, placed at its scale.
+platform::model::Model BuildLatheLegs();
+platform::model::Model BuildLathePlinth();
+// The uncut blank: a square stick from x = -1 to 1, 2 * kWoodBlankHalf across ("WoodBlank").
+inline constexpr float kWoodBlankHalf = 0.28f;
+platform::model::Model BuildWoodBlank();
 // A fresh lathe under parent, scaled so its centres sit `halfSpan` either side of the
-// parent's origin along x (the turning axis through that origin).
-platform::Node* PlaceLathe(platform::Node* parent, float halfSpan);
+// parent's origin along x (the turning axis through that origin). With `legs` it stands on
+// its pedestals, with `plinth` on its block.
+struct LatheStand {
+    bool legs = false;
+    bool plinth = false;
+};
+platform::Node* PlaceLathe(platform::Node* parent, float halfSpan, LatheStand stand = {});
+// Turns the lathe's drive plate about the axis while the lathe is active.
+void SpinDrivePlate(platform::Node* lathe, float degreesPerSecond);
 
 // --- the wood ---
 // Honey wood for the turned mesh (lathe/turning_mesh_builder.h): the grain runs along the

@@ -46,8 +46,9 @@ Color WoodGrain(Vec3 p, int axis, float scale, Color light, Color dark) {
     // Rings of a log seen from the side: distance from a core a little off the piece,
     // nudged by slow waves along the grain so the bands are not ruler-straight.
     const float r = std::sqrt((a + 3.1f * scale) * (a + 3.1f * scale) + (b - 1.7f * scale) * (b - 1.7f * scale));
-    const float wave = 0.35f * std::sin(along / scale * 0.9f + a * 2.f / scale) +
-                       0.15f * std::sin(along / scale * 2.3f);
+    // Slow along the grain (a few waves over a piece), so the fibres read as long lines.
+    const float wave = 0.35f * std::sin(along / scale * 0.12f + a * 0.8f / scale) +
+                       0.15f * std::sin(along / scale * 0.31f);
     const float ring = 0.5f + 0.5f * std::sin((r / scale + wave) * 6.2831853f);
     const float band = std::pow(ring, 3.f);
     return platform::Lerp(light, dark, 0.1f + 0.55f * band);
