@@ -197,8 +197,8 @@ TEST_F(FlowE2ETest, ShopSceneLoadsAndLeadsBack) {
     Gm().GoToShopScene();
     Step(2);
     EXPECT_EQ(platform::Engine::Get().ActiveSceneName(), "ShopScene");
-    EXPECT_TRUE(platform::FindNode("Shelf"));
-    Tap(platform::FindNode("Canvas/Back"));
+    EXPECT_TRUE(platform::FindNode("Workpiece"));
+    Tap(platform::FindNode("Canvas/TopBar/Back"));
     Step(2);
     EXPECT_EQ(platform::Engine::Get().ActiveSceneName(), "PlayScene");
 }

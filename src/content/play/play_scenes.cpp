@@ -159,7 +159,7 @@ void RegisterPlayScenes() {
     auto& engine = platform::Engine::Get();
     engine.RegisterScene(play::kStartupScene, BuildStartup);
     engine.RegisterScene(game::G::Scenes::PLAY_SCENE, BuildPlay);
-    engine.RegisterScene(game::G::Scenes::SHOP_SCENE, shop::BuildShop);
+    shop::RegisterShopScene();
 }
 
 const char* FirstSceneName() {
