@@ -84,6 +84,13 @@ Model BuildChiselModel(const ChiselLook& look) {
     return m;
 }
 
+std::string ChiselModelName(const std::string& name) {
+    std::string model = "Chisel";
+    for (char c : name)
+        if (c != ' ') model += c;
+    return model;
+}
+
 void RegisterChisel(const std::string& name, ChiselLook look) {
     ModelLibrary::Register(name, [look] { return BuildChiselModel(look); }, "Chisels");
 }

@@ -9,6 +9,7 @@
 #include "content/models/models.h"
 #include "content/models/set_kit.h"
 #include "content/play/carve_models.h"
+#include "content/shop/shop_tools.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
@@ -357,10 +358,15 @@ void RegisterLatheModels() {
     ModelLibrary::Register("LatheLegs", sets::BuildLatheLegs, "Lathe");
     ModelLibrary::Register("LathePlinth", sets::BuildLathePlinth, "Lathe");
     ModelLibrary::Register("WoodBlank", sets::BuildWoodBlank, "Lathe");
-    // The carving step's chisels, from the outlines they cut with.
+    // The chisels, from the outlines they cut with: the carving step's, then the
+    // workshop's (whose chisels keep within half a unit of their plane).
     for (const play::CarveChisel& c : play::CarveChisels())
         sets::RegisterChisel(c.model, {.outline = play::BladeOutline(c.kind), .handle = c.handle,
                                        .bladeDepth = 0.18f, .handleLength = 3.8f, .handleRadius = 0.42f});
+    for (const shop::ChiselKind& c : shop::ShopChisels())
+        sets::RegisterChisel(sets::ChiselModelName(c.name),
+                             {.outline = c.outline, .handle = c.handle, .bladeDepth = 0.36f,
+                              .handleLength = 4.4f, .handleRadius = 0.5f});
 }
 
 }  // namespace content

@@ -74,6 +74,8 @@ struct ChiselLook {
     float handleRadius = 0.42f;
 };
 platform::model::Model BuildChiselModel(const ChiselLook& look);
+// The model name of a chisel called `name` ("Round Nose": "ChiselRoundNose").
+std::string ChiselModelName(const std::string& name);
 // Registers a chisel model under `name` (family "Chisels").
 void RegisterChisel(const std::string& name, ChiselLook look);
 // The blade part's name in a chisel model (its mesh is the extruded outline).

@@ -36,19 +36,20 @@ Model Bench() {
         // Butcher block: strips along x, each its own shade, grain along them.
         const float strip = std::floor(p.z / 2.5f);
         const float shade = 0.5f + 0.5f * std::sin(strip * 2.7f);
-        Color c = WoodGrain(p * 0.1f, 0, 0.35f, Color::Hex(0xF0C08C), pal::kWoodDark);
-        return Lerp(c, Color::Hex(0xF6D2A6), 0.25f * shade);
+        Color c = WoodGrain(p * 0.1f, 0, 0.35f, Color::Hex(0xF6D4A8), Color::Hex(0xE2AE7C));
+        return Lerp(c, Color::Hex(0xFBE2C2), 0.25f * shade);
     });
     Shape front = SoftBox({w - 1.5f, 24, 1.2f}, 0.5f, 0.35f, 2);
     front.Translate({0, -thick - 12, 0.9f});
-    front.PaintGradient(Axis::Y, -thick - 24, -thick, Color::Hex(0xD99B74), Color::Hex(0xE9B48C));
+    // Painted a soft cream-peach under the honey top, so the lathe is what stands out.
+    front.PaintGradient(Axis::Y, -thick - 24, -thick, Color::Hex(0xF2C9A8), Color::Hex(0xF8DCC2));
     Shape drawers;
     for (float x : {-16.f, 16.f}) {
-        Shape d = SoftBox({22, 7, 0.8f}, 0.9f, 0.3f, 3);
-        d.Translate({x, -thick - 5, 0.1f});
-        d.Paint(Color::Hex(0xF1C49C));
+        Shape d = SoftBox({20, 6, 0.6f}, 0.9f, 0.25f, 3);
+        d.Translate({x, -thick - 4.6f, 0.2f});
+        d.Paint(Color::Hex(0xFCE6D2));
         Shape knob = SoftCylinder(1.1f, 0, 0.9f, 0.35f, 20);
-        knob.Rotate({-90, 0, 0}).Translate({x, -thick - 5, -0.25f});
+        knob.Rotate({-90, 0, 0}).Translate({x, -thick - 4.6f, -0.1f});
         knob.Paint(x < 0 ? kMint : kRose);
         drawers.Merge(d).Merge(knob);
     }
