@@ -10,6 +10,7 @@
 #include "content/models/lathe_models.h"
 #include "content/models/models.h"
 #include "content/play/carve_models.h"
+#include "content/shop/shop_tools.h"
 #include "platform/model/model_library.h"
 #include "support/engine_fixture.h"
 
@@ -60,14 +61,19 @@ Fit FitOf(const Model& m, const std::vector<Vec2>& outline) {
 
 class ChiselModelsTest : public testsupport::EngineTest {};
 
-TEST_F(ChiselModelsTest, CarveChiselBladesAreTheirCuttingOutlines) {
+TEST_F(ChiselModelsTest, EveryChiselsBladeIsItsCuttingOutline) {
     content::RegisterModels();
-    ASSERT_GE(content::play::CarveChisels().size(), 3u);
-    for (const auto& c : content::play::CarveChisels()) {
-        SCOPED_TRACE(c.model);
-        const auto model = ModelLibrary::Get(c.model);
+    // The carving step's chisels and the workshop's, each with the outline it cuts with.
+    std::vector<std::pair<std::string, std::vector<Vec2>>> chisels;
+    for (const auto& c : content::play::CarveChisels())
+        chisels.emplace_back(c.model, content::play::BladeOutline(c.kind));
+    for (const auto& c : content::shop::ShopChisels())
+        chisels.emplace_back(content::sets::ChiselModelName(c.name), c.outline);
+    ASSERT_GE(chisels.size(), 6u);
+    for (const auto& [name, outline] : chisels) {
+        SCOPED_TRACE(name);
+        const auto model = ModelLibrary::Get(name);
         ASSERT_TRUE(model && !model->Empty());
-        const std::vector<Vec2> outline = content::play::BladeOutline(c.kind);
         const Fit fit = FitOf(*model, outline);
         EXPECT_LT(fit.outside, 1e-4f);
         EXPECT_LT(fit.unreached, 1e-4f);

@@ -8,6 +8,7 @@
 #include "content/art/palette.h"
 #include "content/models/models.h"
 #include "content/models/set_scenes.h"
+#include "content/shop/shop_models.h"
 #include "platform/camera/camera.h"
 #include "platform/core/node.h"
 #include "platform/render/light.h"
@@ -152,6 +153,30 @@ TEST_F(ShopRenderTest, HeelBackdropFillsTheThirdDiamondView) {
             covered += Diff(c, hidden.GetPixel(x, y)) > 0.3f && c.b > c.r;
         }
     EXPECT_GT(covered, total * 9 / 10);
+}
+
+TEST_F(ShopRenderTest, WorkshopRoomFromTheWorkshopView) {
+    Node* room = Set("Room", content::shop::BuildWorkshopInterior);
+    Node* lathe = Set("Lathe", content::shop::BuildLatheSet);
+    camera->fieldOfView = 45;
+    camera->nearClipPlane = 1;
+    camera->farClipPlane = 200;
+    Pose({0, -4.5f, -58}, {0, 0, 0});
+    const Texture shown = Render();
+    EXPECT_GT(Shades(shown), 40u);
+    room->SetActive(false);
+    lathe->SetActive(false);
+    const Texture hidden = Render();
+    const struct {
+        const char* what;
+        Vec3 at;
+    } on[] = {{"bench", {0, -10.5f, -1.6f}},     {"window", {-13.5f, 17, 20.6f}},
+              {"tool board", {9.5f, 10.5f, 21}}, {"tailstock", {14, -4, -1.2f}},
+              {"headstock", {-14, -4, -1.7f}},   {"paint pots", {10.1f, 7, 19}}};
+    for (const auto& p : on)
+        EXPECT_GT(Diff(At(shown, p.at), At(hidden, p.at)), 0.3f) << p.what << " does not show";
+    // The chisel's room in front of the work, below the axis, stays open.
+    EXPECT_LT(Diff(At(shown, {0, -3, -1.3f}), At(hidden, {0, -3, -1.3f})), 0.06f);
 }
 
 }  // namespace
