@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/node.h"
 #include "platform/model/model_library.h"
 #include "platform/render/mesh_renderer.h"
@@ -16,6 +17,23 @@ using platform::model::ModelLibrary;
 
 namespace {
 
+class HideWhileActive : public platform::Component {
+public:
+    platform::Ref<Node> other;
+    void OnEnable() override {
+        Node* n = other.Get();
+        hid = n && n->ActiveSelf();
+        if (hid) n->SetActive(false);
+    }
+    void OnDisable() override {
+        if (Node* n = other.Get(); n && hid) n->SetActive(true);
+        hid = false;
+    }
+
+private:
+    bool hid = false;
+};
+
 Node* Place(const char* model, Node* parent, Vec3 at, float yaw = 0, float scale = 1) {
     Node* n = ModelLibrary::Instantiate(model, parent);
     if (!n) return nullptr;
@@ -26,6 +44,10 @@ Node* Place(const char* model, Node* parent, Vec3 at, float yaw = 0, float scale
 }
 
 }  // namespace
+
+void HideWhileShown(Node* stage, Node* other) {
+    if (stage && other) stage->AddComponent<HideWhileActive>()->other = platform::Ref<Node>(other);
+}
 
 void CastNoShadows(Node* root) {
     std::vector<platform::MeshRenderer*> renderers;
@@ -54,8 +76,8 @@ void BuildBoutique(Node* room) {
     Place("ShopShelf", room, Vec3(-7.2f, 0, z));
     Place("ShopShelf", room, Vec3(7.4f, 0, z));
     // Lamps hang clear of the portrait view's top bar, lighting the wider views.
-    Place("ShopLamp", room, Vec3(-3.6f, 3.5f, 3.0f));
-    Place("ShopLamp", room, Vec3(3.7f, 3.5f, 3.0f));
+    Place("ShopLamp", room, Vec3(-3.6f, 2.85f, 3.0f));
+    Place("ShopLamp", room, Vec3(3.7f, 2.85f, 3.0f));
 }
 
 void BuildShopFloor(Node* floor) {

@@ -28,6 +28,10 @@ void BuildHeelBackdrop(platform::Node* backdrop);
 // it along +z, under `stage`.
 void BuildEndStageSet(platform::Node* stage);
 
+// While `stage` is shown, `other` is hidden (the third shoe's heel backdrop stands where
+// the end stage's hall is; the end show comes after it).
+void HideWhileShown(platform::Node* stage, platform::Node* other);
+
 // Turns shadow casting off under root (backgrounds: they take shadows, never throw them).
 void CastNoShadows(platform::Node* root);
 

@@ -135,8 +135,8 @@ Node* BuildFinishedHeel(Node* parent, int model) {
 
 Vec3 BuildStageDecor(Node* stage) {
     Node* decor = Node::Create("Decor", stage);
-    // A soft wall behind, lighter at the top.
-    Node* wall = Shape("Backdrop", decor, primitives::CreateQuad(44, 34), Color::White(),
+    // A soft wall behind, lighter at the top, wide enough for a landscape view.
+    Node* wall = Shape("Backdrop", decor, primitives::CreateQuad(60, 36), Color::White(),
                        Vec3(0, -3.5f, 7), "Atelier/Unlit");
     auto wallMat = platform::Material::Create("Atelier/Unlit", Color::White());
     wallMat->SetMainTexture(art::Gradient(Color::Hex(0xFFF4EA), Color::Hex(0xFBD3E0))->texture);

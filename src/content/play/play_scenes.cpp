@@ -114,6 +114,7 @@ void BuildPlay() {
     game::PaintShoe* paint = BuildPaintSet(work);
     game::ImbueDiamond* imbue = BuildDiamondSet(work);
     game::EndSceneControl* end = BuildEndScene(work);
+    if (end) sets::HideWhileShown(end->scene2.Get(), heelBackdrop);
 
     // Interface.
     PlayHud hud = BuildPlayHud();
