@@ -75,8 +75,8 @@ Model BuildChiselModel(const ChiselLook& look) {
         if (t > 0.8f && t < 0.85f) return kCream;
         return Ramp(t, {{0, light}, {0.5f, look.handle}, {1, deep}});
     });
-    ferrule.BakeOcclusion({.strength = 0.25f}, {&handle, &blade});
-    handle.BakeOcclusion({.strength = 0.25f}, {&ferrule});
+    ferrule.BakeOcclusion({.strength = 0.25f, .rays = 8, .resolution = 24}, {&handle, &blade});
+    handle.BakeOcclusion({.strength = 0.25f, .rays = 8, .resolution = 24}, {&ferrule});
 
     m.Add(kChiselBlade, blade, Metal());
     m.Add("Ferrule", ferrule, Metal());

@@ -229,7 +229,7 @@ Shape Legs() {
 
 platform::model::Model BuildLatheLegs() {
     Shape legs = Legs();
-    legs.BakeOcclusion({.strength = 0.25f, .radius = 0.3f, .rays = 12, .resolution = 32});
+    legs.BakeOcclusion({.strength = 0.25f, .radius = 0.3f, .rays = 8, .resolution = 32});
     Model m;
     m.Add("Legs", legs, Satin());
     return m;
@@ -243,7 +243,7 @@ platform::model::Model BuildLathePlinth() {
     block.PaintBy([](Vec3 p, Vec3 n) {
         return p.y > kLatheBaseY - 0.07f && n.y < 0.7f ? Color::Hex(0xF2C46B) : kCream;
     });
-    block.BakeOcclusion({.strength = 0.2f, .radius = 0.3f, .rays = 10, .floor = true,
+    block.BakeOcclusion({.strength = 0.2f, .radius = 0.3f, .rays = 8, .resolution = 32, .floor = true,
                          .floorY = kLatheBaseY - height});
     Model m;
     m.Add("Plinth", block, Satin());
@@ -273,7 +273,7 @@ platform::model::Model BuildWoodBlank() {
 platform::model::Model BuildLatheSet() {
     Shape bed = Bed(), head = Headstock(), plate = DrivePlate(), tail = Tailstock(),
           wheel = Handwheel(), rest = ToolRest();
-    OcclusionSettings ao{.strength = 0.3f, .radius = 0.35f, .rays = 16, .resolution = 40,
+    OcclusionSettings ao{.strength = 0.3f, .radius = 0.35f, .rays = 8, .resolution = 32,
                          .floor = true, .floorY = kLatheBaseY};
     bed.BakeOcclusion(ao, {&head, &tail, &rest});
     head.BakeOcclusion(ao, {&bed, &plate});
@@ -354,10 +354,14 @@ namespace content {
 
 void RegisterLatheModels() {
     using platform::model::ModelLibrary;
+    // The shop's lathe first (the play scene's first view shows it), the stage's legs last.
     ModelLibrary::Register("LatheSet", sets::BuildLatheSet, "Lathe");
-    ModelLibrary::Register("LatheLegs", sets::BuildLatheLegs, "Lathe");
     ModelLibrary::Register("LathePlinth", sets::BuildLathePlinth, "Lathe");
     ModelLibrary::Register("WoodBlank", sets::BuildWoodBlank, "Lathe");
+    ModelLibrary::Register("LatheLegs", sets::BuildLatheLegs, "Lathe");
+}
+
+void RegisterChiselModels() {
     // The chisels, from the outlines they cut with: the carving step's, then the
     // workshop's (whose chisels keep within half a unit of their plane).
     for (const play::CarveChisel& c : play::CarveChisels())

@@ -2,12 +2,14 @@
 
 namespace content {
 
-// In the order the worker builds them: the play scene's first, so they are ready before
-// the scene asks for them; the lab's demo family last.
+// In the order the worker builds them: what the play scene's first view shows first, so it
+// is ready before the scene asks for it; then what later steps and the workshop show; the
+// lab's demo family last.
 void RegisterModels() {
     RegisterShopModels();
     RegisterLatheModels();
     RegisterStageModels();
+    RegisterChiselModels();
     RegisterWorkshopModels();
     RegisterDemoModels();
 }

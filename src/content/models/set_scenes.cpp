@@ -2,6 +2,9 @@
 // framing notes say which view each piece is placed for.
 #include "content/models/set_scenes.h"
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -32,6 +35,20 @@ public:
 
 private:
     bool hid = false;
+};
+
+// Places its model the first time its node shows (the end stage is seen minutes after the
+// scene starts: its model is built by then, and the scene's first frame never waits for it).
+class PlaceOnFirstShow : public platform::Component {
+public:
+    PlaceOnFirstShow(std::string model, std::function<void(Node*)> placed)
+        : model(std::move(model)), placed(std::move(placed)) {}
+    std::string model;
+    std::function<void(Node*)> placed;
+    void Awake() override {
+        Node* n = ModelLibrary::Instantiate(model, GetNode());
+        if (n && placed) placed(n);
+    }
 };
 
 Node* Place(const char* model, Node* parent, Vec3 at, float yaw = 0, float scale = 1) {
@@ -93,9 +110,9 @@ void BuildHeelBackdrop(Node* backdrop) {
 }
 
 void BuildEndStageSet(Node* stage) {
-    Node* set = Place("EndStage", stage, Vec3(0));
-    if (!set) return;
-    if (Node* hall = set->FindChild("Hall")) CastNoShadows(hall);
+    stage->AddComponent<PlaceOnFirstShow>("EndStage", [](Node* set) {
+        if (Node* hall = set->FindChild("Hall")) CastNoShadows(hall);
+    });
 }
 
 }  // namespace content::sets

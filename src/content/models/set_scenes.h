@@ -25,7 +25,7 @@ void BuildShopFloor(platform::Node* floor);
 // diamond view looks along -x from just above the floor near the origin.
 void BuildHeelBackdrop(platform::Node* backdrop);
 // The end show's stage round the origin (its top at y = 0), with the backdrop behind
-// it along +z, under `stage`.
+// it along +z, under `stage`; placed when `stage` first shows.
 void BuildEndStageSet(platform::Node* stage);
 
 // While `stage` is shown, `other` is hidden (the third shoe's heel backdrop stands where

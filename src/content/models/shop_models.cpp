@@ -182,7 +182,7 @@ Model Wall() {
     for (size_t i = 0; i < upper.positions.size(); ++i)
         upper.uv[i] = Vec2(upper.positions[i].x / 0.42f, upper.positions[i].y);
     upper.PaintBy([](Vec3 p, Vec3) { return Ramp(p.y, {{1.2f, kWall}, {3.9f, kWallHigh}}); });
-    trim.BakeOcclusion({.strength = 0.2f, .radius = 0.1f, .rays = 12}, {&lower, &upper});
+    trim.BakeOcclusion({.strength = 0.2f, .radius = 0.1f, .rays = 8, .resolution = 32}, {&lower, &upper});
 
     Model m;
     m.Add("Lower", lower, Backdrop());
@@ -298,7 +298,7 @@ Model Window() {
         finial.Paint(kGold);
         rod.Merge(finial);
     }
-    surround.BakeOcclusion({.strength = 0.2f, .radius = 0.12f, .rays = 12}, {&drapes});
+    surround.BakeOcclusion({.strength = 0.2f, .radius = 0.12f, .rays = 8, .resolution = 32}, {&drapes});
 
     // Light falling in: soft bands from the glass down to the floor in front.
     Shape beams;
@@ -392,7 +392,7 @@ Model Shelf() {
     stems.Paint(kLeafDark);
     goods.Merge(flowers).Merge(stems);
 
-    OcclusionSettings ao{.strength = 0.3f, .radius = 0.2f, .rays = 14, .resolution = 40};
+    OcclusionSettings ao{.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32};
     boards.BakeOcclusion(ao, {&cabinet, &goods});
     goods.BakeOcclusion(ao, {&boards, &cabinet, &back});
     back.BakeOcclusion(ao, {&boards, &goods, &cabinet});
@@ -466,10 +466,10 @@ Model Counter() {
     leaves.Paint(kLeaf);
     things.Merge(flowers).Merge(leaves);
 
-    OcclusionSettings ao{.strength = 0.3f, .radius = 0.25f, .rays = 14, .resolution = 40, .floor = true};
+    OcclusionSettings ao{.strength = 0.3f, .radius = 0.25f, .rays = 8, .resolution = 32, .floor = true};
     body.BakeOcclusion(ao, {&top});
     things.BakeOcclusion(ao, {&top});
-    top.BakeOcclusion({.strength = 0.25f, .radius = 0.2f, .rays = 14, .resolution = 40}, {&things});
+    top.BakeOcclusion({.strength = 0.25f, .radius = 0.2f, .rays = 8, .resolution = 32}, {&things});
     Model m;
     m.Add("Body", body, Satin());
     m.Add("Top", top, Glossy());
@@ -511,7 +511,7 @@ Model Mirror() {
     // Leaning back: turn the whole about the foot.
     frame.Rotate({-5, 0, 0});
     glass.Rotate({-5, 0, 0});
-    frame.BakeOcclusion({.strength = 0.25f, .radius = 0.2f, .rays = 12, .floor = true}, {&glass});
+    frame.BakeOcclusion({.strength = 0.25f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&glass});
     Model m;
     m.Add("Frame", frame, Metal(Color::Hex(0xFFF2D0)));
     m.Add("Glass", glass, Surface{.color = Color::White(),
@@ -569,8 +569,8 @@ Model TallPlant() {
         b.Rotate({-l.lean, 0, 0}).Rotate({0, l.yaw, 0}).Translate({0, 0.3f, 0});
         blades.Merge(b);
     }
-    pot.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 14, .floor = true}, {&blades});
-    blades.BakeOcclusion({.strength = 0.25f, .radius = 0.15f, .rays = 12}, {&pot});
+    pot.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&blades});
+    blades.BakeOcclusion({.strength = 0.25f, .radius = 0.15f, .rays = 8, .resolution = 32}, {&pot});
     Model m;
     m.Add("Pot", pot, Glossy());
     m.Add("Leaves", blades, Satin());
@@ -589,8 +589,8 @@ Model Bush() {
         Color c = Lerp(kLeafDark, kLeaf, 0.45f + 0.45f * std::max(n.y, 0.f));
         return Lerp(c, Lerp(kLeaf, kCream, 0.35f), 0.25f * spot);
     });
-    pot.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 14, .floor = true}, {&leaves});
-    leaves.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 14}, {&pot});
+    pot.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&leaves});
+    leaves.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32}, {&pot});
     Model m;
     m.Add("Pot", pot, Glossy());
     m.Add("Leaves", leaves, Satin());

@@ -60,7 +60,7 @@ Model Stage() {
                         {0, 1, 0});
     tread.Paint(Lerp(kBlush, kCream, 0.4f));
     side.Merge(lower).Merge(tread);
-    side.BakeOcclusion({.strength = 0.3f, .radius = 0.15f, .rays = 12, .floor = true, .floorY = kFloorY});
+    side.BakeOcclusion({.strength = 0.3f, .radius = 0.15f, .rays = 8, .resolution = 32, .floor = true, .floorY = kFloorY});
 
     // The hall's floor and the backdrop, one sweep: floor, curve, wall.
     const float halfWidth = 7, height = 4.2f;
@@ -161,9 +161,9 @@ Model Stage() {
         st.Paint(Lerp(kGold, kCream, 0.25f));
         stars.Merge(st);
     }
-    frame.BakeOcclusion({.strength = 0.2f, .radius = 0.2f, .rays = 12}, {&hall, &curtains});
-    hall.BakeOcclusion({.strength = 0.25f, .radius = 0.4f, .rays = 14, .resolution = 40}, {&side, &frame, &curtains});
-    top.BakeOcclusion({.strength = 0.15f, .radius = 0.2f, .rays = 8});
+    frame.BakeOcclusion({.strength = 0.2f, .radius = 0.2f, .rays = 8, .resolution = 32}, {&hall, &curtains});
+    hall.BakeOcclusion({.strength = 0.25f, .radius = 0.4f, .rays = 8, .resolution = 32}, {&side, &frame, &curtains});
+    top.BakeOcclusion({.strength = 0.15f, .radius = 0.2f, .rays = 8, .resolution = 32});
 
     Model m;
     m.Add("Hall", hall, Backdrop());

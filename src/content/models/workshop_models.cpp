@@ -53,8 +53,8 @@ Model Bench() {
         knob.Paint(x < 0 ? kMint : kRose);
         drawers.Merge(d).Merge(knob);
     }
-    front.BakeOcclusion({.strength = 0.3f, .radius = 3, .rays = 12}, {&top, &drawers});
-    top.BakeOcclusion({.strength = 0.2f, .radius = 3, .rays = 12}, {&front});
+    front.BakeOcclusion({.strength = 0.3f, .radius = 3, .rays = 8, .resolution = 32}, {&top, &drawers});
+    top.BakeOcclusion({.strength = 0.2f, .radius = 3, .rays = 8, .resolution = 32}, {&front});
     Model m;
     m.Add("Top", top, Satin());
     m.Add("Front", front, Satin());
@@ -141,7 +141,7 @@ Model ToolBoard() {
     Shape pliers = Pliers();
     pliers.Rotate({0, 0, -8}).Translate({5.8f, 0.4f, -0.7f});
     tools.Merge(hammer).Merge(saw).Merge(ruler).Merge(pliers);
-    board.BakeOcclusion({.strength = 0.3f, .radius = 1.5f, .rays = 14, .resolution = 48}, {&tools});
+    board.BakeOcclusion({.strength = 0.3f, .radius = 1.5f, .rays = 8, .resolution = 32}, {&tools});
     Model m;
     m.Add("Board", board, Satin());
     m.Add("Tools", tools, Glossy());
@@ -192,7 +192,7 @@ Model Window() {
         });
         beams.Merge(b);
     }
-    frame.BakeOcclusion({.strength = 0.2f, .radius = 1, .rays = 12}, {&pot});
+    frame.BakeOcclusion({.strength = 0.2f, .radius = 1, .rays = 8, .resolution = 32}, {&pot});
     Model m;
     m.Add("Frame", frame, Satin());
     m.Add("Sky", sky, Glow());
@@ -237,8 +237,8 @@ Model PaintShelf() {
         jar.Merge(brush);
     }
     pots.Merge(jar);
-    pots.BakeOcclusion({.strength = 0.3f, .radius = 1, .rays = 12, .floor = true}, {&plank});
-    plank.BakeOcclusion({.strength = 0.25f, .radius = 1, .rays = 12}, {&pots});
+    pots.BakeOcclusion({.strength = 0.3f, .radius = 1, .rays = 8, .resolution = 32, .floor = true}, {&plank});
+    plank.BakeOcclusion({.strength = 0.25f, .radius = 1, .rays = 8, .resolution = 32}, {&pots});
     Model m;
     m.Add("Plank", plank, Satin());
     m.Add("Pots", pots, Glossy());
