@@ -106,7 +106,7 @@ void BuildShopFloor(Node* floor) {
 void BuildHeelBackdrop(Node* backdrop) {
     // The view sits about 0.25 m along +x from the heel and 4 cm above the floor; the
     // sweep stands a metre behind the heel, its front edge a hair above the floor.
-    CastNoShadows(Place("HeelBackdrop", backdrop, Vec3(-1.2f, 0.002f, -0.05f)));
+    CastNoShadows(Place("HeelBackdrop", backdrop, kHeelBackdropAt));
 }
 
 void BuildEndStageSet(Node* stage) {

@@ -22,7 +22,9 @@ void BuildBoutique(platform::Node* room);
 // The floor and its rug, under `floor` (a node of the working set).
 void BuildShopFloor(platform::Node* floor);
 // The second background: a pale sweep seen past the heel of the third shoe, whose
-// diamond view looks along -x from just above the floor near the origin.
+// diamond view looks along -x from just above the floor near the origin. It stands at
+// kHeelBackdropAt, facing +x.
+inline constexpr platform::Vec3 kHeelBackdropAt{-1.2f, 0.002f, -0.05f};
 void BuildHeelBackdrop(platform::Node* backdrop);
 // The end show's stage round the origin (its top at y = 0), with the backdrop behind
 // it along +z, under `stage`; placed when `stage` first shows.

@@ -21,8 +21,8 @@ using platform::Lerp;
 const Color kCream = Color::Hex(0xFFF8F1);
 const Color kWall = Lerp(pal::kWallPink, kCream, 0.42f);
 const Color kWallHigh = Lerp(pal::kWallPink, kCream, 0.6f);
-const Color kFloorNear = Lerp(pal::kFloor, kCream, 0.5f);
-const Color kFloorFar = Lerp(pal::kFloor, kCream, 0.68f);
+const Color kFloorNear = Lerp(pal::kFloor, kCream, 0.58f);
+const Color kFloorFar = Lerp(pal::kFloor, kCream, 0.7f);
 const Color kTrim = Color::Hex(0xFFF1E9);
 const Color kGold = Color::Hex(0xF2C46B);
 const Color kBlush = Color::Hex(0xFFD6E0);
@@ -36,14 +36,22 @@ const Color kSkyTop = Color::Hex(0xBFE3FF);
 const Color kSkyLow = Color::Hex(0xFFF3E6);
 
 constexpr float kPi = 3.14159265f;
-// How the lit floor looks a metre from the origin (measured on screen, for unlit pieces
-// that must meet it without a seam).
-const Color kLitFloorAtHeel = Color::Hex(0xF8C8B8);
+// What the light makes of the floor's tone a metre left of the origin (the screen's colour
+// over the tone there, measured): unlit pieces that meet the floor take it on.
+const Color kFloorLit(0.995f, 0.92f, 0.9f, 1);
 
 // The floor's colour at depth z (world): warm near the camera, lighter towards the wall.
 Color FloorTone(float z) {
     const float t = std::clamp((z + 2.f) / (kShopFloorEndZ + 2.f), 0.f, 1.f);
     return Lerp(kFloorNear, kFloorFar, t * t * (3 - 2 * t));
+}
+
+// The same with a soft pool of light where the customer stands and the work is done, so
+// the eye goes there; it fades out well before the wall.
+Color FloorTone(Vec3 p) {
+    const float dx = (p.x - 0.35f) / 1.9f, dz = (p.z - 0.1f) / 1.7f;
+    const float pool = std::clamp(1 - std::sqrt(dx * dx + dz * dz), 0.f, 1.f);
+    return Lerp(FloorTone(p.z), Color::Hex(0xFFF3EA), 0.6f * pool * pool * (3 - 2 * pool));
 }
 
 // --- textures (greys that multiply the vertex colours) ---
@@ -197,7 +205,7 @@ Model Floor() {
     // From in front of the camera to the foot of the wall's curve (world z), wide enough
     // for a landscape view; tiles of 0.6 m.
     const float halfWidth = 12, z0 = -9, z1 = kShopFloorEndZ;
-    Shape floor = Sheet(24, 26,
+    Shape floor = Sheet(60, 50,
                         [&](float u, float v) {
                             return Vec3(-halfWidth + 2 * halfWidth * u, 0.f, z0 + (z1 - z0) * v);
                         },
@@ -206,7 +214,7 @@ Model Floor() {
     for (size_t i = 0; i < floor.positions.size(); ++i)
         // Tiles end half-way across at the wall's curve, clear of a grout line.
         floor.uv[i] = Vec2(floor.positions[i].x / 1.2f + 0.25f, (floor.positions[i].z - z1) / 1.2f + 0.25f);
-    floor.PaintBy([](Vec3 p, Vec3) { return FloorTone(p.z); });
+    floor.PaintBy([](Vec3 p, Vec3) { return FloorTone(p); });
     Model m;
     m.Add("Floor", floor, Surface{.color = Color::White(),
                                   .floats = {{"_Specular", 0.06f}, {"_Smoothness", 0.5f}, {"_Rim", 0}},
@@ -635,7 +643,10 @@ Model HeelBackdrop() {
     sweep.PaintBy([&](Vec3 p, Vec3) {
         const float t = std::clamp((reach - p.x + p.y) / (reach + 0.6f), 0.f, 1.f);
         const Color blue = Lerp(pal::kWallBlue, Color::White(), 0.15f);
-        return Lerp(kLitFloorAtHeel, Ramp(p.y, {{0, blue}, {2.0f, Lerp(pal::kWallBlue, Color::White(), 0.5f)}}),
+        // The lip lies on the floor at x = at.x + p.x (the sweep stands at `at`).
+        const Color tone = FloorTone(Vec3(kHeelBackdropAt.x + p.x, 0, kHeelBackdropAt.z + p.z));
+        const Color lit(tone.r * kFloorLit.r, tone.g * kFloorLit.g, tone.b * kFloorLit.b, 1);
+        return Lerp(lit, Ramp(p.y, {{0, blue}, {2.0f, Lerp(pal::kWallBlue, Color::White(), 0.5f)}}),
                     t * t * (3 - 2 * t));
     });
     Model m;
