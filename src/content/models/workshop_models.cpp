@@ -36,18 +36,18 @@ Model Bench() {
         // Butcher block: strips along x, each its own shade, grain along them.
         const float strip = std::floor(p.z / 2.5f);
         const float shade = 0.5f + 0.5f * std::sin(strip * 2.7f);
-        Color c = WoodGrain(p * 0.1f, 0, 0.35f, Color::Hex(0xF6D4A8), Color::Hex(0xE2AE7C));
+        Color c = WoodGrain(p * 0.1f, 0, 0.35f, Color::Hex(0xFBE2C0), Color::Hex(0xEDC196));
         return Lerp(c, Color::Hex(0xFBE2C2), 0.25f * shade);
     });
     Shape front = SoftBox({w - 1.5f, 24, 1.2f}, 0.5f, 0.35f, 2);
     front.Translate({0, -thick - 12, 0.9f});
     // Painted a soft cream-peach under the honey top, so the lathe is what stands out.
-    front.PaintGradient(Axis::Y, -thick - 24, -thick, Color::Hex(0xF2C9A8), Color::Hex(0xF8DCC2));
+    front.PaintGradient(Axis::Y, -thick - 24, -thick, Color::Hex(0xF6E0CC), Color::Hex(0xFCEDE0));
     Shape drawers;
     for (float x : {-16.f, 16.f}) {
         Shape d = SoftBox({20, 6, 0.6f}, 0.9f, 0.25f, 3);
         d.Translate({x, -thick - 4.6f, 0.2f});
-        d.Paint(Color::Hex(0xFCE6D2));
+        d.Paint(Color::Hex(0xFFF5EC));
         Shape knob = SoftCylinder(1.1f, 0, 0.9f, 0.35f, 20);
         knob.Rotate({-90, 0, 0}).Translate({x, -thick - 4.6f, -0.1f});
         knob.Paint(x < 0 ? kMint : kRose);
