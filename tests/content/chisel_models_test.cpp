@@ -49,13 +49,15 @@ Fit FitOf(const Model& m, const std::vector<Vec2>& outline) {
         }
     for (Vec2 corner : outline) {
         float nearest = 1e9f;
-        for (const auto& v : vertices) nearest = std::min(nearest, glm::length(Vec2(v.x, v.y) - corner));
+        for (const auto& v : vertices)
+            nearest = std::min(nearest, glm::length(Vec2(v.x, v.y) - corner));
         fit.unreached = std::max(fit.unreached, nearest);
     }
     fit.lowestOther = -1e9f;
     for (size_t p = 0; p < m.parts.size(); ++p)
         if (static_cast<int>(p) != blade && m.parts[p].mesh)
-            for (const auto& v : m.parts[p].mesh->vertices) fit.lowestOther = std::max(fit.lowestOther, v.y);
+            for (const auto& v : m.parts[p].mesh->vertices)
+                fit.lowestOther = std::max(fit.lowestOther, v.y);
     return fit;
 }
 
@@ -87,11 +89,17 @@ TEST_F(ChiselModelsTest, EveryChiselsBladeIsItsCuttingOutline) {
 TEST_F(ChiselModelsTest, BladeFollowsAnyConvexOutlineEitherWay) {
     // A narrow parting tool listed clockwise, and a wide skew listed counter-clockwise.
     const std::vector<std::vector<Vec2>> outlines = {
-        {{-0.12f, 1.6f}, {0.12f, 1.6f}, {0.25f, 1.45f}, {0.25f, -1.6f}, {-0.25f, -1.6f}, {-0.25f, 1.45f}},
+        {{-0.12f, 1.6f},
+         {0.12f, 1.6f},
+         {0.25f, 1.45f},
+         {0.25f, -1.6f},
+         {-0.25f, -1.6f},
+         {-0.25f, 1.45f}},
         {{-1.2f, 0}, {1.2f, 0}, {1.2f, 2.2f}, {-1.2f, 3.0f}},
     };
     for (const auto& outline : outlines) {
-        const Model m = content::sets::BuildChiselModel({.outline = outline, .handle = platform::Color::White()});
+        const Model m = content::sets::BuildChiselModel(
+            {.outline = outline, .handle = platform::Color::White()});
         const Fit fit = FitOf(m, outline);
         EXPECT_LT(fit.outside, 1e-4f);
         EXPECT_LT(fit.unreached, 1e-4f);

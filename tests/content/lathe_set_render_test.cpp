@@ -100,7 +100,8 @@ TEST_F(LatheSetRenderTest, CutWoodIsLighterThanTheBark) {
         controller->width = 2 * kHalfSpan;
         controller->height = 0.3f;
         wood->AddComponent<MeshFilter>();
-        wood->AddComponent<MeshRenderer>()->SetSharedMaterial(content::sets::WorkpieceWoodMaterial());
+        wood->AddComponent<MeshRenderer>()->SetSharedMaterial(
+            content::sets::WorkpieceWoodMaterial());
         wood->AddComponent<game::TurningMeshBuilder>();
     }
     Step();
@@ -111,7 +112,8 @@ TEST_F(LatheSetRenderTest, CutWoodIsLighterThanTheBark) {
     for (float dx : {-0.06f, 0.f, 0.06f}) {
         cut += Luma(At(t, Vec3(dx, -0.07f, -0.06f)));
         bark += (Luma(At(t, Vec3(-0.3f + dx, -0.07f, -0.06f))) +
-                 Luma(At(t, Vec3(0.3f + dx, -0.07f, -0.06f)))) / 2;
+                 Luma(At(t, Vec3(0.3f + dx, -0.07f, -0.06f)))) /
+                2;
     }
     EXPECT_GT(cut, bark * 1.08f) << "cut " << cut << " bark " << bark;
     // Still wood, not a grey: warm, red above blue.

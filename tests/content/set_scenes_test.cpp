@@ -1,8 +1,9 @@
 // The third shoe's heel backdrop stands inside the end stage's hall: showing the stage
 // hides it, and hiding the stage gives it back.
+#include "content/models/set_scenes.h"
+
 #include <gtest/gtest.h>
 
-#include "content/models/set_scenes.h"
 #include "platform/core/node.h"
 #include "support/engine_fixture.h"
 

@@ -11,8 +11,8 @@
 #include "content/shop/shop_models.h"
 #include "platform/camera/camera.h"
 #include "platform/core/node.h"
-#include "platform/render/light.h"
 #include "platform/render/gl_fixture.h"
+#include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 
@@ -57,7 +57,8 @@ protected:
         for (int y = 0; y < t.Height(); ++y)
             for (int x = 0; x < t.Width(); ++x) {
                 Color c = t.GetPixel(x, y);
-                colours.insert(uint32_t(c.r * 63) << 12 | uint32_t(c.g * 63) << 6 | uint32_t(c.b * 63));
+                colours.insert(uint32_t(c.r * 63) << 12 | uint32_t(c.g * 63) << 6 |
+                               uint32_t(c.b * 63));
             }
         return colours.size();
     }
@@ -85,8 +86,8 @@ TEST_F(ShopRenderTest, BoutiqueFromTheStartView) {
     const struct {
         const char* what;
         Vec3 at;
-    } on[] = {{"window", {-1.45f, 2.1f, z - 0.01f}},     {"shelf", {1.55f, 1.9f, z - 0.05f}},
-              {"counter", {-1.55f, 0.5f, z - 1.26f}},    {"floor", {0, 0, 0}},
+    } on[] = {{"window", {-1.45f, 2.1f, z - 0.01f}},  {"shelf", {1.55f, 1.9f, z - 0.05f}},
+              {"counter", {-1.55f, 0.5f, z - 1.26f}}, {"floor", {0, 0, 0}},
               {"wall's foot", {0, 0.25f, z - 0.07f}}, {"wall", {0, 3, z}}};
     for (const auto& p : on)
         EXPECT_GT(Diff(At(shown, p.at), At(hidden, p.at)), 0.5f) << p.what << " does not show";

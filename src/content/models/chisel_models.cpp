@@ -33,7 +33,8 @@ Model BuildChiselModel(const ChiselLook& look) {
     const float length = std::max(top - bottom, 1e-3f);
     blade.PaintBy([&](Vec3 p, Vec3 n) {
         const float t = (p.y - bottom) / length;
-        Color c = Ramp(t, {{0, pal::kMetalDark}, {0.35f, pal::kMetalLight},
+        Color c = Ramp(t, {{0, pal::kMetalDark},
+                           {0.35f, pal::kMetalLight},
                            {1, platform::Lerp(pal::kMetalLight, Color::White(), 0.3f)}});
         // The honed edge: a bright band along the tip, where it meets the wood.
         if (t > 0.86f && std::abs(n.z) < 0.9f) c = platform::Lerp(c, Color::White(), 0.55f);
@@ -43,15 +44,17 @@ Model BuildChiselModel(const ChiselLook& look) {
     const float L = look.handleLength, R = look.handleRadius;
     const float ferruleTop = bottom + 0.03f * L, ferruleBottom = bottom - 0.1f * L;
     const float ferruleR = std::max(0.74f * R, 0.02f);
-    Shape ferrule = Revolve(SmoothProfile({{0, ferruleBottom},
-                                           {ferruleR * 0.96f, ferruleBottom},
-                                           {ferruleR, ferruleBottom + 0.25f * (ferruleTop - ferruleBottom)},
-                                           {ferruleR, ferruleTop - 0.2f * (ferruleTop - ferruleBottom)},
-                                           {ferruleR * 0.9f, ferruleTop},
-                                           {0, ferruleTop}},
-                                          3),
-                            {.segments = 28});
-    ferrule.PaintGradient(Axis::Y, ferruleBottom, ferruleTop, platform::Lerp(kGold, Color::Hex(0xE0A030), 0.4f),
+    Shape ferrule =
+        Revolve(SmoothProfile({{0, ferruleBottom},
+                               {ferruleR * 0.96f, ferruleBottom},
+                               {ferruleR, ferruleBottom + 0.25f * (ferruleTop - ferruleBottom)},
+                               {ferruleR, ferruleTop - 0.2f * (ferruleTop - ferruleBottom)},
+                               {ferruleR * 0.9f, ferruleTop},
+                               {0, ferruleTop}},
+                              3),
+                {.segments = 28});
+    ferrule.PaintGradient(Axis::Y, ferruleBottom, ferruleTop,
+                          platform::Lerp(kGold, Color::Hex(0xE0A030), 0.4f),
                           platform::Lerp(kGold, kCream, 0.35f));
 
     // The handle: a slim neck from the ferrule, a full belly, a rounded end.
@@ -92,7 +95,8 @@ std::string ChiselModelName(const std::string& name) {
 }
 
 void RegisterChisel(const std::string& name, ChiselLook look) {
-    ModelLibrary::Register(name, [look] { return BuildChiselModel(look); }, "Chisels");
+    ModelLibrary::Register(
+        name, [look] { return BuildChiselModel(look); }, "Chisels");
 }
 
 }  // namespace content::sets

@@ -56,7 +56,8 @@ Shape Headstock() {
     // The belt's hood: a rose pill over the top, the lathe's signature colour.
     Shape cover = SoftBox({0.62f, 0.26f, 0.74f}, 0.13f, 0.1f, 6);
     cover.Translate({-1.51f, 0.36f, 0.2f});
-    cover.PaintGradient(Axis::Y, 0.23f, 0.49f, Lerp(kPink, kCream, 0.3f), Lerp(kPink, kCream, 0.55f));
+    cover.PaintGradient(Axis::Y, 0.23f, 0.49f, Lerp(kPink, kCream, 0.3f),
+                        Lerp(kPink, kCream, 0.55f));
     body.Merge(cover);
     Shape boss = AlongX(0.17f, -1.24f, -1.16f, 0.03f);
     boss.Paint(kBody);
@@ -86,7 +87,8 @@ Shape DrivePlate() {
     // Four bolt heads, so the plate's turning shows.
     for (int i = 0; i < 4; ++i) {
         const float a = 0.7854f + 1.5708f * static_cast<float>(i);
-        Shape bolt = AlongX(0.03f, -1.01f, -0.99f, 0.008f, 0.16f * std::sin(a), 0.16f * std::cos(a), 12);
+        Shape bolt =
+            AlongX(0.03f, -1.01f, -0.99f, 0.008f, 0.16f * std::sin(a), 0.16f * std::cos(a), 12);
         bolt.Paint(kSteelDark);
         plate.Merge(bolt);
     }
@@ -125,7 +127,8 @@ Shape Handwheel() {
     rim.Merge(hub);
     for (int i = 0; i < 3; ++i) {
         const float a = 2.0944f * static_cast<float>(i);
-        Shape spoke = Rod({1.8f, 0, 0}, {1.8f, 0.18f * std::sin(a), 0.18f * std::cos(a)}, 0.018f, 10);
+        Shape spoke =
+            Rod({1.8f, 0, 0}, {1.8f, 0.18f * std::sin(a), 0.18f * std::cos(a)}, 0.018f, 10);
         spoke.Paint(kSteel);
         rim.Merge(spoke);
     }
@@ -243,7 +246,11 @@ platform::model::Model BuildLathePlinth() {
     block.PaintBy([](Vec3 p, Vec3 n) {
         return p.y > kLatheBaseY - 0.07f && n.y < 0.7f ? Color::Hex(0xF2C46B) : kCream;
     });
-    block.BakeOcclusion({.strength = 0.2f, .radius = 0.3f, .rays = 8, .resolution = 32, .floor = true,
+    block.BakeOcclusion({.strength = 0.2f,
+                         .radius = 0.3f,
+                         .rays = 8,
+                         .resolution = 32,
+                         .floor = true,
                          .floorY = kLatheBaseY - height});
     Model m;
     m.Add("Plinth", block, Satin());
@@ -254,14 +261,16 @@ platform::model::Model BuildWoodBlank() {
     // A square stick with eased edges along x (-1 to 1), its grain along the axis and its
     // bark a shade deeper than turned wood.
     const float half = kWoodBlankHalf;
-    Shape blank = Loft(Spline({{-1, 0, 0}, {1, 0, 0}}), Outline::RoundedRect({2 * half, 2 * half}, 0.08f, 3),
-                       {.rings = 28, .up = {0, 1, 0}});
+    Shape blank =
+        Loft(Spline({{-1, 0, 0}, {1, 0, 0}}), Outline::RoundedRect({2 * half, 2 * half}, 0.08f, 3),
+             {.rings = 28, .up = {0, 1, 0}});
     const Color bark = Lerp(pal::kWoodDark, Color::Hex(0xA8683F), 0.3f);
     blank.PaintBy([&](Vec3 p, Vec3 n) {
         // End grain shows rings; the sides long fibres.
         if (std::abs(n.x) > 0.7f) {
             const float r = std::sqrt(p.y * p.y + p.z * p.z);
-            return Lerp(pal::kWoodLight, pal::kWoodDark, 0.2f + 0.4f * std::pow(0.5f + 0.5f * std::sin(r * 40), 2.f));
+            return Lerp(pal::kWoodLight, pal::kWoodDark,
+                        0.2f + 0.4f * std::pow(0.5f + 0.5f * std::sin(r * 40), 2.f));
         }
         return WoodGrain(p, 0, 0.09f, Lerp(pal::kWoodLight, bark, 0.35f), bark);
     });
@@ -273,8 +282,12 @@ platform::model::Model BuildWoodBlank() {
 platform::model::Model BuildLatheSet() {
     Shape bed = Bed(), head = Headstock(), plate = DrivePlate(), tail = Tailstock(),
           wheel = Handwheel(), rest = ToolRest();
-    OcclusionSettings ao{.strength = 0.3f, .radius = 0.35f, .rays = 8, .resolution = 32,
-                         .floor = true, .floorY = kLatheBaseY};
+    OcclusionSettings ao{.strength = 0.3f,
+                         .radius = 0.35f,
+                         .rays = 8,
+                         .resolution = 32,
+                         .floor = true,
+                         .floorY = kLatheBaseY};
     bed.BakeOcclusion(ao, {&head, &tail, &rest});
     head.BakeOcclusion(ao, {&bed, &plate});
     tail.BakeOcclusion(ao, {&bed, &wheel});
@@ -314,7 +327,9 @@ public:
     float speed = 0;
     void Update() override {
         platform::Node* n = GetNode();
-        n->SetLocalEulerAngles(Vec3(std::fmod(n->LocalEulerAngles().x + speed * platform::GetTime().deltaTime, 360.f), 0, 0));
+        n->SetLocalEulerAngles(
+            Vec3(std::fmod(n->LocalEulerAngles().x + speed * platform::GetTime().deltaTime, 360.f),
+                 0, 0));
     }
 };
 
@@ -365,12 +380,17 @@ void RegisterChiselModels() {
     // The chisels, from the outlines they cut with: the carving step's, then the
     // workshop's (whose chisels keep within half a unit of their plane).
     for (const play::CarveChisel& c : play::CarveChisels())
-        sets::RegisterChisel(c.model, {.outline = play::BladeOutline(c.kind), .handle = c.handle,
-                                       .bladeDepth = 0.18f, .handleLength = 3.8f, .handleRadius = 0.42f});
+        sets::RegisterChisel(c.model, {.outline = play::BladeOutline(c.kind),
+                                       .handle = c.handle,
+                                       .bladeDepth = 0.18f,
+                                       .handleLength = 3.8f,
+                                       .handleRadius = 0.42f});
     for (const shop::ChiselKind& c : shop::ShopChisels())
-        sets::RegisterChisel(sets::ChiselModelName(c.name),
-                             {.outline = c.outline, .handle = c.handle, .bladeDepth = 0.36f,
-                              .handleLength = 4.4f, .handleRadius = 0.5f});
+        sets::RegisterChisel(sets::ChiselModelName(c.name), {.outline = c.outline,
+                                                             .handle = c.handle,
+                                                             .bladeDepth = 0.36f,
+                                                             .handleLength = 4.4f,
+                                                             .handleRadius = 0.5f});
 }
 
 }  // namespace content

@@ -24,11 +24,11 @@ class Node;
 
 namespace content::sets {
 
-inline constexpr float kLatheCentre = 1;        // the centres' x (either side)
+inline constexpr float kLatheCentre = 1;         // the centres' x (either side)
 inline constexpr float kLatheClearance = 0.65f;  // free radius around the axis between them
 inline constexpr float kLatheBaseY = -0.95f;     // where the feet stand
 
-inline constexpr float kLatheLegsY = -4.2f;    // where "LatheLegs" reach down to
+inline constexpr float kLatheLegsY = -4.2f;  // where "LatheLegs" reach down to
 
 // The lathe's model; registered as "LatheSet".
 platform::model::Model BuildLatheSet();

@@ -20,8 +20,9 @@ Surface Metal(Color tint) {
 }
 
 Surface Backdrop(Color tint) {
-    return Surface{.color = tint,
-                   .floats = {{"_Specular", 0.02f}, {"_Smoothness", 0.2f}, {"_Rim", 0}, {"_Wrap", 0.35f}}};
+    return Surface{
+        .color = tint,
+        .floats = {{"_Specular", 0.02f}, {"_Smoothness", 0.2f}, {"_Rim", 0}, {"_Wrap", 0.35f}}};
 }
 
 Surface Glow(Color tint) {
@@ -45,7 +46,8 @@ Color WoodGrain(Vec3 p, int axis, float scale, Color light, Color dark) {
     const float a = p[(axis + 1) % 3], b = p[(axis + 2) % 3];
     // Rings of a log seen from the side: distance from a core a little off the piece,
     // nudged by slow waves along the grain so the bands are not ruler-straight.
-    const float r = std::sqrt((a + 3.1f * scale) * (a + 3.1f * scale) + (b - 1.7f * scale) * (b - 1.7f * scale));
+    const float r = std::sqrt((a + 3.1f * scale) * (a + 3.1f * scale) +
+                              (b - 1.7f * scale) * (b - 1.7f * scale));
     // Slow along the grain (a few waves over a piece), so the fibres read as long lines.
     const float wave = 0.35f * std::sin(along / scale * 0.12f + a * 0.8f / scale) +
                        0.15f * std::sin(along / scale * 0.31f);
@@ -63,7 +65,8 @@ Shape Sheet(int nu, int nv, const std::function<Vec3(float u, float v)>& at, Vec
             s.AddVertex(at(static_cast<float>(i) / nu, static_cast<float>(j) / nv));
     auto id = [nu](int i, int j) { return static_cast<uint32_t>(j * (nu + 1) + i); };
     for (int j = 0; j < nv; ++j)
-        for (int i = 0; i < nu; ++i) s.AddQuad(id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1));
+        for (int i = 0; i < nu; ++i)
+            s.AddQuad(id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1));
     // Which way the faces turned depends on how at() runs; lean them toward `facing`.
     float lean = 0;
     for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
@@ -88,11 +91,13 @@ Shape SoftCylinder(float radius, float y0, float y1, float round, int segments) 
     constexpr int kSteps = 4;
     for (int i = 0; i <= kSteps; ++i) {
         const float a = 1.5707963f * static_cast<float>(i) / kSteps;
-        profile.emplace_back(radius - round + round * std::sin(a), y0 + round - round * std::cos(a));
+        profile.emplace_back(radius - round + round * std::sin(a),
+                             y0 + round - round * std::cos(a));
     }
     for (int i = 0; i <= kSteps; ++i) {
         const float a = 1.5707963f * static_cast<float>(i) / kSteps;
-        profile.emplace_back(radius - round + round * std::cos(a), y1 - round + round * std::sin(a));
+        profile.emplace_back(radius - round + round * std::cos(a),
+                             y1 - round + round * std::sin(a));
     }
     profile.emplace_back(0, y1);
     return Revolve(profile, {.segments = segments, .creaseAngle = 50});

@@ -27,7 +27,6 @@ const Color kTrim = Color::Hex(0xFFF1E9);
 const Color kGold = Color::Hex(0xF2C46B);
 const Color kBlush = Color::Hex(0xFFD6E0);
 const Color kRose = Color::Hex(0xFF8FB1);
-const Color kMintSoft = Lerp(pal::kMint, kCream, 0.35f);
 const Color kLavender = Color::Hex(0xC9B6F2);
 const Color kButter = pal::kButter;
 const Color kLeaf = Color::Hex(0x7CC9A0);
@@ -106,7 +105,7 @@ Outline Arch(float w, float spring, int arcSteps = 20) {
 // A lidded box lying on its base at the origin: body, lid a shade lighter, a ribbon band.
 Shape GiftBox(Vec3 size, Color body, Color ribbon) {
     Shape box = SoftBox({size.x, size.y * 0.82f, size.z}, 0.012f, 0.01f, 2);
-    box.Rotate({0, 0, 0}).Translate({0, size.y * 0.41f, 0});
+    box.Translate({0, size.y * 0.41f, 0});
     box.Paint(body);
     Shape lid = SoftBox({size.x * 1.04f, size.y * 0.26f, size.z * 1.04f}, 0.014f, 0.012f, 2);
     lid.Translate({0, size.y * 0.87f, 0});
@@ -143,19 +142,21 @@ Model Wall() {
     // Floor-to-wall curve (radius kShopWallZ - kShopFloorEndZ), then the plain wall up to
     // the panels: one sheet, its colour easing from the floor's to the wall's.
     const float r = kShopWallZ - kShopFloorEndZ, halfWidth = 11, panelTop = 1.05f;
-    Shape lower = Sheet(44, 19,
-                        [&](float u, float v) {
-                            const float x = -halfWidth + 2 * halfWidth * u;
-                            // v: a lip tucked under the floor's end (no crack between
-                            // them), 0.05..0.6 the quarter round, 0.6..1 up to the panels.
-                            if (v < 0.05f) return Vec3(x, -0.004f * (1 - v / 0.05f), -r - 0.2f * (1 - v / 0.05f));
-                            if (v < 0.6f) {
-                                const float a = 0.5f * kPi * (v - 0.05f) / 0.55f;
-                                return Vec3(x, r - r * std::cos(a), -r + r * std::sin(a));
-                            }
-                            return Vec3(x, r + (panelTop - r) * (v - 0.6f) / 0.4f, 0.f);
-                        },
-                        {0, 0.3f, -1});
+    Shape lower =
+        Sheet(44, 19,
+              [&](float u, float v) {
+                  const float x = -halfWidth + 2 * halfWidth * u;
+                  // v: a lip tucked under the floor's end (no crack between
+                  // them), 0.05..0.6 the quarter round, 0.6..1 up to the panels.
+                  if (v < 0.05f)
+                      return Vec3(x, -0.004f * (1 - v / 0.05f), -r - 0.2f * (1 - v / 0.05f));
+                  if (v < 0.6f) {
+                      const float a = 0.5f * kPi * (v - 0.05f) / 0.55f;
+                      return Vec3(x, r - r * std::cos(a), -r + r * std::sin(a));
+                  }
+                  return Vec3(x, r + (panelTop - r) * (v - 0.6f) / 0.4f, 0.f);
+              },
+              {0, 0.3f, -1});
     lower.PaintBy([&](Vec3 p, Vec3) {
         const float t = std::clamp(p.y / (panelTop * 0.85f), 0.f, 1.f);
         // Starts at the floor's own tone times its tiles' mean shade: no line where they meet.
@@ -182,21 +183,23 @@ Model Wall() {
     // Striped paper above the rail, the stripes a whisper deeper than the ground.
     Shape upper = Sheet(22, 8,
                         [&](float u, float v) {
-                            return Vec3(-halfWidth + 2 * halfWidth * u, panelTop + (6.5f - panelTop) * v,
-                                        0.f);
+                            return Vec3(-halfWidth + 2 * halfWidth * u,
+                                        panelTop + (6.5f - panelTop) * v, 0.f);
                         },
                         {0, 0, -1});
     upper.uv.resize(upper.positions.size());
     for (size_t i = 0; i < upper.positions.size(); ++i)
         upper.uv[i] = Vec2(upper.positions[i].x / 0.42f, upper.positions[i].y);
     upper.PaintBy([](Vec3 p, Vec3) { return Ramp(p.y, {{1.2f, kWall}, {3.9f, kWallHigh}}); });
-    trim.BakeOcclusion({.strength = 0.2f, .radius = 0.1f, .rays = 8, .resolution = 32}, {&lower, &upper});
+    trim.BakeOcclusion({.strength = 0.2f, .radius = 0.1f, .rays = 8, .resolution = 32},
+                       {&lower, &upper});
 
     Model m;
     m.Add("Lower", lower, Backdrop());
-    m.Add("Upper", upper, Surface{.color = Color::White(),
-                                  .floats = {{"_Specular", 0.02f}, {"_Rim", 0}, {"_Wrap", 0.35f}},
-                                  .texture = StripeTexture()});
+    m.Add("Upper", upper,
+          Surface{.color = Color::White(),
+                  .floats = {{"_Specular", 0.02f}, {"_Rim", 0}, {"_Wrap", 0.35f}},
+                  .texture = StripeTexture()});
     m.Add("Trim", trim, Backdrop());
     return m;
 }
@@ -213,12 +216,14 @@ Model Floor() {
     floor.uv.resize(floor.positions.size());
     for (size_t i = 0; i < floor.positions.size(); ++i)
         // Tiles end half-way across at the wall's curve, clear of a grout line.
-        floor.uv[i] = Vec2(floor.positions[i].x / 1.2f + 0.25f, (floor.positions[i].z - z1) / 1.2f + 0.25f);
+        floor.uv[i] =
+            Vec2(floor.positions[i].x / 1.2f + 0.25f, (floor.positions[i].z - z1) / 1.2f + 0.25f);
     floor.PaintBy([](Vec3 p, Vec3) { return FloorTone(p); });
     Model m;
-    m.Add("Floor", floor, Surface{.color = Color::White(),
-                                  .floats = {{"_Specular", 0.06f}, {"_Smoothness", 0.5f}, {"_Rim", 0}},
-                                  .texture = TileTexture()});
+    m.Add("Floor", floor,
+          Surface{.color = Color::White(),
+                  .floats = {{"_Specular", 0.06f}, {"_Smoothness", 0.5f}, {"_Rim", 0}},
+                  .texture = TileTexture()});
     return m;
 }
 
@@ -234,7 +239,8 @@ Model Rug() {
         const float a = std::atan2(p.z / 0.85f, p.x / 1.25f);
         const float dots = std::pow(0.5f + 0.5f * std::cos(a * 28), 6.f);
         const Color field = Lerp(kBlush, kCream, 0.62f), border = Lerp(kLavender, kCream, 0.45f);
-        Color c = Ramp(e, {{0.0f, Lerp(field, kCream, 0.3f)}, {0.72f, field}, {0.8f, border}, {1.0f, border}});
+        Color c = Ramp(
+            e, {{0.0f, Lerp(field, kCream, 0.3f)}, {0.72f, field}, {0.8f, border}, {1.0f, border}});
         if (e > 0.58f && e < 0.68f) c = Lerp(c, Lerp(kRose, kCream, 0.45f), dots);
         return c;
     });
@@ -276,26 +282,30 @@ Model Window() {
     sky.PaintBy([&](Vec3 p, Vec3) {
         Color c = Ramp(p.y, {{0, kSkyLow}, {0.9f, Lerp(kSkyTop, kSkyLow, 0.35f)}, {2.1f, kSkyTop}});
         auto cloud = [&](float cx, float cy, float rx, float ry) {
-            const float d = ((p.x - cx) / rx) * ((p.x - cx) / rx) + ((p.y - cy) / ry) * ((p.y - cy) / ry);
+            const float d =
+                ((p.x - cx) / rx) * ((p.x - cx) / rx) + ((p.y - cy) / ry) * ((p.y - cy) / ry);
             return std::clamp(1.3f - d, 0.f, 1.f);
         };
-        c = Lerp(c, Color::White(), std::max(cloud(-0.3f, 1.55f, 0.35f, 0.12f), cloud(0.35f, 1.15f, 0.3f, 0.1f)));
+        c = Lerp(c, Color::White(),
+                 std::max(cloud(-0.3f, 1.55f, 0.35f, 0.12f), cloud(0.35f, 1.15f, 0.3f, 0.1f)));
         return c;
     });
     // Sheer curtains either side, gathered at a tie-back.
     Shape drapes;
     for (float side : {-1.f, 1.f}) {
-        Shape d = Sheet(16, 20,
-                        [&](float u, float v) {
-                            const float y = 2.45f - v * 3.35f;  // from the rod to the floor
-                            const float gather = 1 - 0.55f * std::exp(-std::pow((v - 0.62f) / 0.14f, 2.f));
-                            const float width = 0.42f * gather;
-                            const float x = side * (w / 2 + frame + 0.05f - width * u);
-                            const float z = -0.09f - 0.035f * std::sin(u * kPi * 5) * gather - 0.02f * v;
-                            return Vec3(x, y, z);
-                        },
-                        {0, 0, -1});
-        d.PaintGradient(Axis::Y, -0.9f, 2.45f, Lerp(kBlush, kCream, 0.2f), Lerp(kBlush, kCream, 0.55f));
+        Shape d = Sheet(
+            16, 20,
+            [&](float u, float v) {
+                const float y = 2.45f - v * 3.35f;  // from the rod to the floor
+                const float gather = 1 - 0.55f * std::exp(-std::pow((v - 0.62f) / 0.14f, 2.f));
+                const float width = 0.42f * gather;
+                const float x = side * (w / 2 + frame + 0.05f - width * u);
+                const float z = -0.09f - 0.035f * std::sin(u * kPi * 5) * gather - 0.02f * v;
+                return Vec3(x, y, z);
+            },
+            {0, 0, -1});
+        d.PaintGradient(Axis::Y, -0.9f, 2.45f, Lerp(kBlush, kCream, 0.2f),
+                        Lerp(kBlush, kCream, 0.55f));
         drapes.Merge(d);
     }
     Shape rod = Rod({-w / 2 - 0.45f, 2.47f, -0.11f}, {w / 2 + 0.45f, 2.47f, -0.11f}, 0.018f);
@@ -306,7 +316,8 @@ Model Window() {
         finial.Paint(kGold);
         rod.Merge(finial);
     }
-    surround.BakeOcclusion({.strength = 0.2f, .radius = 0.12f, .rays = 8, .resolution = 32}, {&drapes});
+    surround.BakeOcclusion({.strength = 0.2f, .radius = 0.12f, .rays = 8, .resolution = 32},
+                           {&drapes});
 
     // Light falling in: soft bands from the glass down to the floor in front.
     Shape beams;
@@ -329,10 +340,12 @@ Model Window() {
     Model m;
     m.Add("Frame", surround, Satin());
     m.Add("Sky", sky, Glow());
-    m.Add("Curtains", drapes, Surface{.color = Color::White(),
-                                     .floats = {{"_Specular", 0.05f}, {"_Wrap", 0.6f}, {"_Rim", 0.4f}}});
+    m.Add("Curtains", drapes,
+          Surface{.color = Color::White(),
+                  .floats = {{"_Specular", 0.05f}, {"_Wrap", 0.6f}, {"_Rim", 0.4f}}});
     m.Add("Rod", rod, Metal());
-    m.Add("LightBeams", beams, Surface{.shader = "Atelier/Transparent", .color = Color(1, 0.96f, 0.86f, 0.16f)});
+    m.Add("LightBeams", beams,
+          Surface{.shader = "Atelier/Transparent", .color = Color(1, 0.96f, 0.86f, 0.16f)});
     return m;
 }
 
@@ -340,7 +353,8 @@ Model Window() {
 // the "ShoeSpot" pivots.
 Model Shelf() {
     const float w = 1.3f, h = 2.35f, d = 0.4f, spring = h - w / 2;
-    Shape cabinet = Extrude(Arch(w + 0.14f, spring), {.depth = d, .bevel = 0.03f}, {Arch(w, spring - 0.02f)});
+    Shape cabinet =
+        Extrude(Arch(w + 0.14f, spring), {.depth = d, .bevel = 0.03f}, {Arch(w, spring - 0.02f)});
     cabinet.Translate({0, 0, -d / 2});
     Shape back = Extrude(Arch(w + 0.02f, spring), {.depth = 0.02f});
     back.Translate({0, 0, -0.012f});
@@ -384,15 +398,17 @@ Model Shelf() {
     bag2.Rotate({0, 14, 0}).Translate({-0.42f, 1.185f, -0.2f});
     goods.Merge(bag2);
     // A small vase with a sprig on the top board.
-    Shape vase = Revolve(SmoothProfile({{0.05f, 0}, {0.07f, 0.06f}, {0.045f, 0.14f}, {0.035f, 0.18f}}, 4),
-                         {.segments = 20});
+    Shape vase =
+        Revolve(SmoothProfile({{0.05f, 0}, {0.07f, 0.06f}, {0.045f, 0.14f}, {0.035f, 0.18f}}, 4),
+                {.segments = 20});
     vase.Translate({0.38f, 1.725f, -0.2f}).Paint(Lerp(kLavender, kCream, 0.4f));
     goods.Merge(vase);
     std::vector<Field> petals;
     for (int i = 0; i < 5; ++i) {
         const float a = 2 * kPi * i / 5;
-        petals.push_back(Sphere(0.035f).Moved({0.38f + 0.05f * std::cos(a), 2.0f + 0.03f * std::sin(a * 2),
-                                               -0.2f + 0.05f * std::sin(a)}));
+        petals.push_back(
+            Sphere(0.035f).Moved({0.38f + 0.05f * std::cos(a), 2.0f + 0.03f * std::sin(a * 2),
+                                  -0.2f + 0.05f * std::sin(a)}));
     }
     Shape flowers = Polygonize(Union(petals, 0.02f), {.cellSize = 0.012f});
     flowers.Paint(Lerp(kRose, kCream, 0.2f));
@@ -409,7 +425,9 @@ Model Shelf() {
     m.Add("Back", back, Backdrop());
     m.Add("Boards", boards, Satin());
     m.Add("Goods", goods, Satin());
-    for (int i = 0; i < 3; ++i) m.AddPivot("ShoeSpot" + std::to_string(i + 1), {-0.05f + 0.1f * i, levels[i + 1] + 0.025f, -0.2f});
+    for (int i = 0; i < 3; ++i)
+        m.AddPivot("ShoeSpot" + std::to_string(i + 1),
+                   {-0.05f + 0.1f * i, levels[i + 1] + 0.025f, -0.2f});
     return m;
 }
 
@@ -434,11 +452,14 @@ Model Counter() {
     }
     Shape body = Extrude(plan, {.depth = h - 0.12f, .bevel = 0.02f});
     body.Rotate({-90, 0, 0}).Translate({0, 0.06f + (h - 0.12f) / 2, 0});
-    body.PaintGradient(Axis::Y, 0, h, Lerp(pal::kMint, kCream, 0.3f), Lerp(pal::kMint, kCream, 0.55f));
-    Shape plinth = Extrude(Outline::RoundedRect({w - 0.06f, d - 0.06f}, r - 0.03f, 8), {.depth = 0.06f, .bevel = 0.015f});
+    body.PaintGradient(Axis::Y, 0, h, Lerp(pal::kMint, kCream, 0.3f),
+                       Lerp(pal::kMint, kCream, 0.55f));
+    Shape plinth = Extrude(Outline::RoundedRect({w - 0.06f, d - 0.06f}, r - 0.03f, 8),
+                           {.depth = 0.06f, .bevel = 0.015f});
     plinth.Rotate({-90, 0, 0}).Translate({0, 0.03f, 0});
     plinth.Paint(kGold);
-    Shape top = Extrude(Outline::RoundedRect({w + 0.08f, d + 0.08f}, r + 0.04f, 10), {.depth = 0.06f, .bevel = 0.02f});
+    Shape top = Extrude(Outline::RoundedRect({w + 0.08f, d + 0.08f}, r + 0.04f, 10),
+                        {.depth = 0.06f, .bevel = 0.02f});
     top.Rotate({-90, 0, 0}).Translate({0, h - 0.03f, 0});
     top.PaintBy([&](Vec3 p, Vec3 n) { return n.y > 0.5f ? kCream : kGold; });
     body.Merge(plinth);
@@ -448,33 +469,42 @@ Model Counter() {
     Shape till = SoftBox({0.3f, 0.12f, 0.24f}, 0.04f, 0.02f, 3);
     till.Translate({-0.35f, h + 0.06f, 0.04f}).Paint(kCream);
     Shape screen = SoftBox({0.22f, 0.14f, 0.025f}, 0.03f, 0.01f, 3);
-    screen.Rotate({-20, 0, 0}).Translate({-0.35f, h + 0.2f, 0.1f}).Paint(Lerp(kLavender, kCream, 0.2f));
+    screen.Rotate({-20, 0, 0})
+        .Translate({-0.35f, h + 0.2f, 0.1f})
+        .Paint(Lerp(kLavender, kCream, 0.2f));
     Shape keys = SoftBox({0.2f, 0.012f, 0.1f}, 0.01f, 0.004f, 1);
     keys.Translate({-0.35f, h + 0.125f, -0.02f}).Paint(Lerp(kRose, kCream, 0.3f));
     things.Merge(till).Merge(screen).Merge(keys);
     Shape bag = Bag({0.26f, 0.3f, 0.12f}, Lerp(kRose, kCream, 0.3f), kGold);
     bag.Rotate({0, 18, 0}).Translate({0.1f, h, 0.06f});
     things.Merge(bag);
-    Shape vase = Revolve(SmoothProfile({{0.06f, 0}, {0.09f, 0.08f}, {0.06f, 0.2f}, {0.045f, 0.26f}}, 4),
-                         {.segments = 24});
+    Shape vase =
+        Revolve(SmoothProfile({{0.06f, 0}, {0.09f, 0.08f}, {0.06f, 0.2f}, {0.045f, 0.26f}}, 4),
+                {.segments = 24});
     vase.Translate({0.5f, h, 0.02f}).Paint(Lerp(kLavender, kCream, 0.3f));
     things.Merge(vase);
     std::vector<Field> blooms;
-    const Vec3 heads[] = {{0.5f, h + 0.42f, 0.02f}, {0.43f, h + 0.36f, -0.04f}, {0.58f, h + 0.37f, 0.05f},
-                          {0.52f, h + 0.33f, -0.07f}, {0.45f, h + 0.4f, 0.08f}};
+    const Vec3 heads[] = {{0.5f, h + 0.42f, 0.02f},
+                          {0.43f, h + 0.36f, -0.04f},
+                          {0.58f, h + 0.37f, 0.05f},
+                          {0.52f, h + 0.33f, -0.07f},
+                          {0.45f, h + 0.4f, 0.08f}};
     for (const Vec3& c : heads) blooms.push_back(Sphere(0.055f).Moved(c));
     Shape flowers = Polygonize(Union(blooms, 0.03f), {.cellSize = 0.014f});
     flowers.PaintBy([&](Vec3 p, Vec3) {
-        return Ramp(p.y - h, {{0.3f, Lerp(kRose, kCream, 0.05f)}, {0.47f, Lerp(kRose, kCream, 0.45f)}});
+        return Ramp(p.y - h,
+                    {{0.3f, Lerp(kRose, kCream, 0.05f)}, {0.47f, Lerp(kRose, kCream, 0.45f)}});
     });
-    Shape leaves = Polygonize(Union(Ellipsoid({0.09f, 0.035f, 0.05f}).Turned({0, 0, 25}).Moved({0.4f, h + 0.3f, 0.0f}),
-                                    Ellipsoid({0.09f, 0.035f, 0.05f}).Turned({0, 0, -25}).Moved({0.61f, h + 0.3f, 0.0f}),
-                                    0.01f),
-                              {.cellSize = 0.014f});
+    Shape leaves = Polygonize(
+        Union(Ellipsoid({0.09f, 0.035f, 0.05f}).Turned({0, 0, 25}).Moved({0.4f, h + 0.3f, 0.0f}),
+              Ellipsoid({0.09f, 0.035f, 0.05f}).Turned({0, 0, -25}).Moved({0.61f, h + 0.3f, 0.0f}),
+              0.01f),
+        {.cellSize = 0.014f});
     leaves.Paint(kLeaf);
     things.Merge(flowers).Merge(leaves);
 
-    OcclusionSettings ao{.strength = 0.3f, .radius = 0.25f, .rays = 8, .resolution = 32, .floor = true};
+    OcclusionSettings ao{
+        .strength = 0.3f, .radius = 0.25f, .rays = 8, .resolution = 32, .floor = true};
     body.BakeOcclusion(ao, {&top});
     things.BakeOcclusion(ao, {&top});
     top.BakeOcclusion({.strength = 0.25f, .radius = 0.2f, .rays = 8, .resolution = 32}, {&things});
@@ -494,20 +524,24 @@ Model Mirror() {
         const float a = 2 * kPi * i / 48;
         ring.emplace_back(radii.x * std::cos(a), cy + radii.y * std::sin(a), 0);
     }
-    Shape frame = Loft(Spline(ring, true), Outline::Circle(0.045f, 12), {.rings = 72, .up = {0, 0, -1}});
+    Shape frame =
+        Loft(Spline(ring, true), Outline::Circle(0.045f, 12), {.rings = 72, .up = {0, 0, -1}});
     frame.Paint(kGold);
-    Shape glass = Sheet(40, 6,
-                        [&](float u, float v) {
-                            const float a = 2 * kPi * u, k = 0.98f * v;
-                            return Vec3(radii.x * k * std::cos(a), cy + radii.y * k * std::sin(a), 0.01f);
-                        },
-                        {0, 0, -1});
+    Shape glass =
+        Sheet(40, 6,
+              [&](float u, float v) {
+                  const float a = 2 * kPi * u, k = 0.98f * v;
+                  return Vec3(radii.x * k * std::cos(a), cy + radii.y * k * std::sin(a), 0.01f);
+              },
+              {0, 0, -1});
     glass.PaintBy([&](Vec3 p, Vec3) {
-        Color c = Ramp(p.y, {{0.25f, Lerp(kBlush, kCream, 0.3f)}, {1.1f, Lerp(kSkyTop, kCream, 0.5f)},
+        Color c = Ramp(p.y, {{0.25f, Lerp(kBlush, kCream, 0.3f)},
+                             {1.1f, Lerp(kSkyTop, kCream, 0.5f)},
                              {1.8f, Lerp(kSkyTop, kCream, 0.3f)}});
         // Two diagonal glints.
         const float s = p.x + (p.y - cy) * 0.55f;
-        if (std::abs(s + 0.08f) < 0.05f || std::abs(s - 0.08f) < 0.02f) c = Lerp(c, Color::White(), 0.7f);
+        if (std::abs(s + 0.08f) < 0.05f || std::abs(s - 0.08f) < 0.02f)
+            c = Lerp(c, Color::White(), 0.7f);
         return c;
     });
     Shape foot = SoftBox({0.5f, 0.06f, 0.3f}, 0.06f, 0.02f, 3);
@@ -519,11 +553,13 @@ Model Mirror() {
     // Leaning back: turn the whole about the foot.
     frame.Rotate({-5, 0, 0});
     glass.Rotate({-5, 0, 0});
-    frame.BakeOcclusion({.strength = 0.25f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&glass});
+    frame.BakeOcclusion(
+        {.strength = 0.25f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&glass});
     Model m;
     m.Add("Frame", frame, Metal(Color::Hex(0xFFF2D0)));
-    m.Add("Glass", glass, Surface{.color = Color::White(),
-                                  .floats = {{"_Specular", 0.6f}, {"_Smoothness", 0.9f}, {"_Emission", 0.0f}}});
+    m.Add("Glass", glass,
+          Surface{.color = Color::White(),
+                  .floats = {{"_Specular", 0.6f}, {"_Smoothness", 0.9f}, {"_Emission", 0.0f}}});
     return m;
 }
 
@@ -542,7 +578,8 @@ Shape Pot(float radius, float height, Color body, Color band) {
     pot.PaintBy([&](Vec3 p, Vec3) {
         return p.y > height * 0.83f ? band : Lerp(body, Color::White(), 0.15f * p.y / height);
     });
-    Shape soil = Revolve({{0, height * 0.9f}, {radius * 0.9f, height * 0.9f}}, {.segments = 24, .caps = false});
+    Shape soil = Revolve({{0, height * 0.9f}, {radius * 0.9f, height * 0.9f}},
+                         {.segments = 24, .caps = false});
     soil.FlipFaces().Paint(Color::Hex(0xB98260));
     pot.Merge(soil);
     return pot;
@@ -561,9 +598,13 @@ Model TallPlant() {
         Outline blade;
         for (int i = 0; i <= 10; ++i) {
             const float t = static_cast<float>(i) / 10;
-            blade.points.emplace_back(l.width * 0.5f * std::sin(kPi * (0.12f + 0.88f * t)) * (1 - t * 0.2f), l.height * t);
+            blade.points.emplace_back(
+                l.width * 0.5f * std::sin(kPi * (0.12f + 0.88f * t)) * (1 - t * 0.2f),
+                l.height * t);
         }
-        for (int i = 9; i >= 1; --i) blade.points.emplace_back(-blade.points[static_cast<size_t>(i)].x, blade.points[static_cast<size_t>(i)].y);
+        for (int i = 9; i >= 1; --i)
+            blade.points.emplace_back(-blade.points[static_cast<size_t>(i)].x,
+                                      blade.points[static_cast<size_t>(i)].y);
         Shape b = Extrude(blade, {.depth = 0.018f, .bevel = 0.006f, .bevelSegments = 1});
         b.PaintBy([&](Vec3 p, Vec3) {
             const float band = 0.5f + 0.5f * std::sin(p.y * 38 + p.x * 20);
@@ -577,7 +618,8 @@ Model TallPlant() {
         b.Rotate({-l.lean, 0, 0}).Rotate({0, l.yaw, 0}).Translate({0, 0.3f, 0});
         blades.Merge(b);
     }
-    pot.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&blades});
+    pot.BakeOcclusion(
+        {.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&blades});
     blades.BakeOcclusion({.strength = 0.25f, .radius = 0.15f, .rays = 8, .resolution = 32}, {&pot});
     Model m;
     m.Add("Pot", pot, Glossy());
@@ -588,16 +630,21 @@ Model TallPlant() {
 Model Bush() {
     // A round leafy bush in a blush pot.
     Shape pot = Pot(0.17f, 0.3f, Lerp(kRose, kCream, 0.45f), kCream);
-    std::vector<Field> balls = {Sphere(0.2f).Moved({0, 0.5f, 0}),         Sphere(0.15f).Moved({0.14f, 0.42f, 0.05f}),
-                                Sphere(0.15f).Moved({-0.14f, 0.43f, -0.03f}), Sphere(0.14f).Moved({0.03f, 0.63f, -0.08f}),
-                                Sphere(0.13f).Moved({-0.06f, 0.44f, -0.14f}), Sphere(0.13f).Moved({0.05f, 0.45f, 0.14f})};
+    std::vector<Field> balls = {Sphere(0.2f).Moved({0, 0.5f, 0}),
+                                Sphere(0.15f).Moved({0.14f, 0.42f, 0.05f}),
+                                Sphere(0.15f).Moved({-0.14f, 0.43f, -0.03f}),
+                                Sphere(0.14f).Moved({0.03f, 0.63f, -0.08f}),
+                                Sphere(0.13f).Moved({-0.06f, 0.44f, -0.14f}),
+                                Sphere(0.13f).Moved({0.05f, 0.45f, 0.14f})};
     Shape leaves = Polygonize(Union(balls, 0.06f), {.cellSize = 0.022f});
     leaves.PaintBy([](Vec3 p, Vec3 n) {
-        const float spot = 0.5f + 0.5f * std::sin(p.x * 41 + p.y * 37) * std::sin(p.z * 43 - p.y * 29);
+        const float spot =
+            0.5f + 0.5f * std::sin(p.x * 41 + p.y * 37) * std::sin(p.z * 43 - p.y * 29);
         Color c = Lerp(kLeafDark, kLeaf, 0.45f + 0.45f * std::max(n.y, 0.f));
         return Lerp(c, Lerp(kLeaf, kCream, 0.35f), 0.25f * spot);
     });
-    pot.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&leaves});
+    pot.BakeOcclusion(
+        {.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32, .floor = true}, {&leaves});
     leaves.BakeOcclusion({.strength = 0.3f, .radius = 0.2f, .rays = 8, .resolution = 32}, {&pot});
     Model m;
     m.Add("Pot", pot, Glossy());
@@ -607,8 +654,9 @@ Model Bush() {
 
 Model Lamp() {
     // A pendant globe, its origin at the globe's middle; the cord runs up out of view.
-    Shape cap = Revolve(SmoothProfile({{0.012f, 0.16f}, {0.05f, 0.15f}, {0.07f, 0.11f}, {0.075f, 0.09f}}, 3),
-                        {.segments = 24, .caps = false});
+    Shape cap = Revolve(
+        SmoothProfile({{0.012f, 0.16f}, {0.05f, 0.15f}, {0.07f, 0.11f}, {0.075f, 0.09f}}, 3),
+        {.segments = 24, .caps = false});
     cap.Paint(kGold);
     Shape cord = Rod({0, 0.15f, 0}, {0, 3.0f, 0}, 0.007f, 6);
     cord.Paint(kGold);

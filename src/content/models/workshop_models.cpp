@@ -14,7 +14,6 @@ using namespace platform::model;
 namespace pal = content::palette;
 using platform::Lerp;
 
-constexpr float kPi = 3.14159265f;
 const Color kCream = Color::Hex(0xFFF8F1);
 const Color kGold = Color::Hex(0xF2C46B);
 const Color kRose = Color::Hex(0xFF8FB1);
@@ -53,7 +52,8 @@ Model Bench() {
         knob.Paint(x < 0 ? kMint : kRose);
         drawers.Merge(d).Merge(knob);
     }
-    front.BakeOcclusion({.strength = 0.3f, .radius = 3, .rays = 8, .resolution = 32}, {&top, &drawers});
+    front.BakeOcclusion({.strength = 0.3f, .radius = 3, .rays = 8, .resolution = 32},
+                        {&top, &drawers});
     top.BakeOcclusion({.strength = 0.2f, .radius = 3, .rays = 8, .resolution = 32}, {&front});
     Model m;
     m.Add("Top", top, Satin());
@@ -64,8 +64,10 @@ Model Bench() {
 
 // A hammer lying in the x-y plane, head up.
 Shape Hammer() {
-    Shape handle = Revolve(SmoothProfile({{0, -4}, {0.42f, -3.9f}, {0.38f, -1}, {0.3f, 1.6f}, {0.3f, 2.2f}, {0, 2.2f}}, 3),
-                           {.segments = 16});
+    Shape handle = Revolve(
+        SmoothProfile({{0, -4}, {0.42f, -3.9f}, {0.38f, -1}, {0.3f, 1.6f}, {0.3f, 2.2f}, {0, 2.2f}},
+                      3),
+        {.segments = 16});
     handle.PaintBy([](Vec3 p, Vec3) { return p.y < -2.2f ? kCoral : WoodGrain(p, 1, 0.4f); });
     Shape head = SoftBox({3.2f, 1.1f, 1.1f}, 0.3f, 0.25f, 2);
     head.Translate({0.3f, 2.4f, 0});
@@ -79,10 +81,12 @@ Shape Saw() {
     blade.points = {{-1.1f, -4}, {0.9f, -4.3f}, {1.25f, 2.4f}, {-0.85f, 2.4f}};
     Shape b = Extrude(blade, {.depth = 0.12f, .bevel = 0.04f, .bevelSegments = 1});
     b.PaintBy([](Vec3 p, Vec3) {
-        return p.x > 0.95f + 0.05f * p.y ? pal::kMetalDark : Lerp(pal::kMetalLight, Color::White(), 0.2f);
+        return p.x > 0.95f + 0.05f * p.y ? pal::kMetalDark
+                                         : Lerp(pal::kMetalLight, Color::White(), 0.2f);
     });
     Outline grip = Outline::RoundedRect({3.2f, 2.4f}, 0.9f, 4);
-    Shape g = Extrude(grip, {.depth = 0.7f, .bevel = 0.25f}, {Outline::RoundedRect({1.8f, 0.9f}, 0.4f, 3).Translate({0, 0.25f})});
+    Shape g = Extrude(grip, {.depth = 0.7f, .bevel = 0.25f},
+                      {Outline::RoundedRect({1.8f, 0.9f}, 0.4f, 3).Translate({0, 0.25f})});
     g.Translate({0.1f, 3.4f, 0}).Paint(kLavender);
     b.Merge(g);
     return b;
@@ -92,7 +96,8 @@ Shape Ruler() {
     Shape r = SoftBox({1.1f, 9, 0.25f}, 0.2f, 0.08f, 2);
     r.PaintBy([](Vec3 p, Vec3 n) {
         const float mark = p.y * 2 - std::floor(p.y * 2);
-        const bool tick = n.z < -0.5f && mark < 0.14f && p.x < (std::fmod(std::floor(p.y * 2 + 100), 2.f) < 0.5f ? 0.1f : -0.15f);
+        const bool tick = n.z < -0.5f && mark < 0.14f &&
+                          p.x < (std::fmod(std::floor(p.y * 2 + 100), 2.f) < 0.5f ? 0.1f : -0.15f);
         return tick ? Color::Hex(0x8F7489) : kButter;
     });
     return r;
@@ -101,12 +106,13 @@ Shape Ruler() {
 Shape Pliers() {
     Shape s;
     for (float side : {-1.f, 1.f}) {
-        Shape arm = Loft(Spline({{side * 0.25f, 1.6f, 0}, {side * 0.35f, 0, 0}, {side * 0.9f, -3, 0}}),
-                         Outline::Circle(0.32f, 10), {.rings = 12, .up = {0, 0, -1}});
+        Shape arm =
+            Loft(Spline({{side * 0.25f, 1.6f, 0}, {side * 0.35f, 0, 0}, {side * 0.9f, -3, 0}}),
+                 Outline::Circle(0.32f, 10), {.rings = 12, .up = {0, 0, -1}});
         arm.PaintBy([](Vec3 p, Vec3) { return p.y < -0.4f ? kMint : pal::kMetalLight; });
         s.Merge(arm);
-        Shape jaw = Loft(Spline({{side * 0.25f, 1.5f, 0}, {side * 0.1f, 3.2f, 0}}), Outline::Circle(0.26f, 10),
-                         {.rings = 6, .up = {0, 0, -1}});
+        Shape jaw = Loft(Spline({{side * 0.25f, 1.5f, 0}, {side * 0.1f, 3.2f, 0}}),
+                         Outline::Circle(0.26f, 10), {.rings = 6, .up = {0, 0, -1}});
         jaw.Paint(pal::kMetalLight);
         s.Merge(jaw);
     }
@@ -151,8 +157,8 @@ Model ToolBoard() {
 Model Window() {
     // Origin at the opening's middle; 10 wide, 9 high, with a sill and a small pot on it.
     const float w = 10, h = 9, f = 0.7f;
-    Shape frame = Extrude(Outline::RoundedRect({w + 2 * f, h + 2 * f}, 1.2f, 4), {.depth = 0.8f, .bevel = 0.25f},
-                          {Outline::RoundedRect({w, h}, 0.7f, 4)});
+    Shape frame = Extrude(Outline::RoundedRect({w + 2 * f, h + 2 * f}, 1.2f, 4),
+                          {.depth = 0.8f, .bevel = 0.25f}, {Outline::RoundedRect({w, h}, 0.7f, 4)});
     frame.Paint(kCream);
     Shape bars = SoftBox({0.4f, h, 0.4f}, 0.15f, 0.1f, 2);
     Shape bar = SoftBox({w, 0.4f, 0.4f}, 0.15f, 0.1f, 2);
@@ -161,18 +167,25 @@ Model Window() {
     Shape sill = SoftBox({w + 3, 0.7f, 2}, 0.3f, 0.2f, 2);
     sill.Translate({0, -h / 2 - f - 0.2f, -0.6f}).Paint(kCream);
     frame.Merge(bars).Merge(sill);
-    Shape sky = Sheet(8, 10, [&](float u, float v) { return Vec3((u - 0.5f) * w, (v - 0.5f) * h, 0.3f); }, {0, 0, -1});
+    Shape sky =
+        Sheet(8, 10, [&](float u, float v) { return Vec3((u - 0.5f) * w, (v - 0.5f) * h, 0.3f); },
+              {0, 0, -1});
     sky.PaintBy([&](Vec3 p, Vec3) {
         Color c = Ramp(p.y, {{-h / 2, Color::Hex(0xFFF3E6)}, {h / 2, kSky}});
-        const float d = ((p.x + 2) / 2.4f) * ((p.x + 2) / 2.4f) + ((p.y - 2) / 0.8f) * ((p.y - 2) / 0.8f);
+        const float d =
+            ((p.x + 2) / 2.4f) * ((p.x + 2) / 2.4f) + ((p.y - 2) / 0.8f) * ((p.y - 2) / 0.8f);
         return Lerp(c, Color::White(), std::clamp(1.2f - d, 0.f, 1.f));
     });
     // A little cactus on the sill.
-    Shape pot = Revolve(SmoothProfile({{0, 0}, {0.8f, 0}, {1, 1.4f}, {1.1f, 1.6f}, {0.95f, 1.6f}}, 3), {.segments = 20});
+    Shape pot =
+        Revolve(SmoothProfile({{0, 0}, {0.8f, 0}, {1, 1.4f}, {1.1f, 1.6f}, {0.95f, 1.6f}}, 3),
+                {.segments = 20});
     pot.Translate({3, -h / 2 - f + 0.15f, -0.8f}).Paint(kRose);
-    Shape cactus = Polygonize(Union(Capsule({3, -h / 2 - f + 1.6f, -0.8f}, {3, -h / 2 - f + 3.6f, -0.8f}, 0.7f),
-                                    Capsule({3.5f, -h / 2 - f + 2.4f, -0.8f}, {3.9f, -h / 2 - f + 3.2f, -0.8f}, 0.35f), 0.3f),
-                              {.cellSize = 0.18f});
+    Shape cactus = Polygonize(
+        Union(Capsule({3, -h / 2 - f + 1.6f, -0.8f}, {3, -h / 2 - f + 3.6f, -0.8f}, 0.7f),
+              Capsule({3.5f, -h / 2 - f + 2.4f, -0.8f}, {3.9f, -h / 2 - f + 3.2f, -0.8f}, 0.35f),
+              0.3f),
+        {.cellSize = 0.18f});
     cactus.Paint(kLeaf);
     pot.Merge(cactus);
     // Sun falling in across the room.
@@ -197,7 +210,8 @@ Model Window() {
     m.Add("Frame", frame, Satin());
     m.Add("Sky", sky, Glow());
     m.Add("SillPlant", pot, Satin());
-    m.Add("LightBeams", beams, Surface{.shader = "Atelier/Transparent", .color = Color(1, 0.96f, 0.86f, 0.14f)});
+    m.Add("LightBeams", beams,
+          Surface{.shader = "Atelier/Transparent", .color = Color(1, 0.96f, 0.86f, 0.14f)});
     return m;
 }
 
@@ -206,7 +220,9 @@ Model PaintShelf() {
     // colours with drips down their sides, and a jar of brushes.
     Shape plank = SoftBox({13, 0.6f, 2.6f}, 0.25f, 0.2f, 2);
     plank.Translate({0, -0.3f, 0});
-    plank.PaintBy([](Vec3 p, Vec3) { return WoodGrain(p * 0.1f, 0, 0.3f, Color::Hex(0xF0C08C), pal::kWoodDark); });
+    plank.PaintBy([](Vec3 p, Vec3) {
+        return WoodGrain(p * 0.1f, 0, 0.3f, Color::Hex(0xF0C08C), pal::kWoodDark);
+    });
     for (float x : {-4.5f, 4.5f}) {
         Outline bracket;
         bracket.points = {{0, 0}, {1.6f, 0}, {0, -2}};
@@ -221,7 +237,8 @@ Model PaintShelf() {
         Shape tin = SoftCylinder(0.95f, 0, 1.9f, 0.2f, 24);
         tin.PaintBy([&](Vec3 p, Vec3) {
             const float a = std::atan2(p.z, p.x);
-            const float drip = 1.5f - 0.5f * std::max(0.f, std::sin(a * 3 + i)) * std::max(0.f, std::sin(a * 7));
+            const float drip =
+                1.5f - 0.5f * std::max(0.f, std::sin(a * 3 + i)) * std::max(0.f, std::sin(a * 7));
             return p.y > drip ? colours[i] : Color::Hex(0xF4F0FA);
         });
         tin.Translate({x, 0, -0.1f});
@@ -229,15 +246,18 @@ Model PaintShelf() {
         lid.Translate({x, 0, -0.1f}).Paint(Lerp(colours[i], Color::White(), 0.2f));
         pots.Merge(tin).Merge(lid);
     }
-    Shape jar = Revolve({{0, 0}, {0.7f, 0}, {0.75f, 2}, {0.68f, 2}}, {.segments = 20, .caps = false});
+    Shape jar =
+        Revolve({{0, 0}, {0.7f, 0}, {0.75f, 2}, {0.68f, 2}}, {.segments = 20, .caps = false});
     jar.Translate({5.3f, 0, 0}).Paint(Color::Hex(0xDDEBFF));
     for (int i = 0; i < 3; ++i) {
-        Shape brush = Rod({5.3f, 0.4f, 0}, {5.3f + 0.5f * (i - 1), 3.4f + 0.3f * i, 0.1f * i}, 0.12f, 8);
+        Shape brush =
+            Rod({5.3f, 0.4f, 0}, {5.3f + 0.5f * (i - 1), 3.4f + 0.3f * i, 0.1f * i}, 0.12f, 8);
         brush.Paint(i == 1 ? kGold : Color::Hex(0xE9B48C));
         jar.Merge(brush);
     }
     pots.Merge(jar);
-    pots.BakeOcclusion({.strength = 0.3f, .radius = 1, .rays = 8, .resolution = 32, .floor = true}, {&plank});
+    pots.BakeOcclusion({.strength = 0.3f, .radius = 1, .rays = 8, .resolution = 32, .floor = true},
+                       {&plank});
     plank.BakeOcclusion({.strength = 0.25f, .radius = 1, .rays = 8, .resolution = 32}, {&pots});
     Model m;
     m.Add("Plank", plank, Satin());

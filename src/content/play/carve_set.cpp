@@ -116,7 +116,9 @@ game::CarveWood* BuildCarveSet(Node* parent) {
     Node* scene1 = Node::Create("Scene1", carveSet);
     Node* blank = BuildBlank(scene1);
     // Resting on the plinth in front of the lathe.
-    blank->SetPosition(kShopAxis + Vec3(0.01f, (sets::kLatheBaseY + sets::kWoodBlankHalf) * kShopLatheHalfSpan, -0.07f));
+    blank->SetPosition(
+        kShopAxis +
+        Vec3(0.01f, (sets::kLatheBaseY + sets::kWoodBlankHalf) * kShopLatheHalfSpan, -0.07f));
     blank->SetEulerAngles(Vec3(0, 14, 0));
     Node* target = Node::Create("BlankTarget", scene1);
     target->SetPosition(kShopAxis);

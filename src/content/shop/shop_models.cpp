@@ -115,7 +115,8 @@ void BuildChiselModel(Node* chisel, const ChiselKind& kind) {
 void BuildWorkshopInterior(Node* parent) {
     Node* room = Node::Create("Interior", parent);
     auto place = [room](const char* model, Vec3 at) {
-        if (Node* n = platform::model::ModelLibrary::Instantiate(model, room)) n->SetLocalPosition(at);
+        if (Node* n = platform::model::ModelLibrary::Instantiate(model, room))
+            n->SetLocalPosition(at);
     };
     // The bench under the lathe, its top's front edge at z = -1.5; the wall's pieces just
     // in front of the backdrop, the window's light falling behind the lathe.

@@ -1,8 +1,8 @@
 #pragma once
 // The workshop's 3D set, placed from the model library (content/models). Each function's
-// comment says what its piece provides so the workshop keeps working. World frame: the turning axis is the x axis
-// (y = 0, z = 0), the blank spans x from -10 to 10 and hangs down to y = -6; the camera
-// looks along +z from z = -58.
+// comment says what its piece provides so the workshop keeps working. World frame: the
+// turning axis is the x axis (y = 0, z = 0), the blank spans x from -10 to 10 and hangs down
+// to y = -6; the camera looks along +z from z = -58.
 #include "platform/core/math.h"
 #include "platform/core/node.h"
 #include "platform/render/material.h"

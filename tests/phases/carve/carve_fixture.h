@@ -154,8 +154,7 @@ protected:
         heelSet = carve->heelPositionList[0].Get();
         using content::play::ChiselTemplate;
         using content::play::step_art::ChiselKind;
-        carve->chisels = {ChiselTemplate(ChiselKind::Spear),
-                          ChiselTemplate(ChiselKind::Round),
+        carve->chisels = {ChiselTemplate(ChiselKind::Spear), ChiselTemplate(ChiselKind::Round),
                           ChiselTemplate(ChiselKind::Flat)};
         Node* ray = Node::Create("Ray", stage);
         carve->rayShow = ray->AddComponent<platform::LineRenderer>();
