@@ -653,12 +653,13 @@ Model Bush() {
 }
 
 Model Lamp() {
-    // A pendant globe, its origin at the globe's middle; the cord runs up out of view.
+    // A pendant globe, its origin at the globe's middle; the cord runs up out of view (hung
+    // no lower than a metre and a bit under the top of the view).
     Shape cap = Revolve(
         SmoothProfile({{0.012f, 0.16f}, {0.05f, 0.15f}, {0.07f, 0.11f}, {0.075f, 0.09f}}, 3),
         {.segments = 24, .caps = false});
     cap.Paint(kGold);
-    Shape cord = Rod({0, 0.15f, 0}, {0, 3.0f, 0}, 0.007f, 6);
+    Shape cord = Rod({0, 0.15f, 0}, {0, 1.3f, 0}, 0.007f, 6);
     cord.Paint(kGold);
     cap.Merge(cord);
     Shape globe = Polygonize(Sphere(0.14f), {.cellSize = 0.014f});

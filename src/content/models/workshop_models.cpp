@@ -188,15 +188,26 @@ Model Window() {
         {.cellSize = 0.18f});
     cactus.Paint(kLeaf);
     pot.Merge(cactus);
-    // Sun falling in across the room.
+    frame.BakeOcclusion({.strength = 0.2f, .radius = 1, .rays = 8, .resolution = 32}, {&pot});
+    Model m;
+    m.Add("Frame", frame, Satin());
+    m.Add("Sky", sky, Glow());
+    m.Add("SillPlant", pot, Satin());
+    return m;
+}
+
+Model Sunlight() {
+    // Sun falling in from the window (the same origin) across the room, down behind the
+    // lathe towards the bench, fading out on the way.
+    const float top = 3.5f;  // just under the window's top
     Shape beams;
     for (int i = 0; i < 2; ++i) {
         const float x0 = -3.5f + 3.5f * i, wide = 2.6f - i;
         Shape b = Sheet(1, 6,
                         [&](float u, float v) {
-                            const Vec3 topP(x0 + wide * u, h / 2 - 1, -0.2f);
-                            const Vec3 bottom(x0 + 12 + wide * 2 * u, -24, -20);
-                            return topP + (bottom - topP) * v;
+                            const Vec3 from(x0 + wide * u, top, -0.2f);
+                            const Vec3 to(x0 + 12 + wide * 2 * u, -24, -15);
+                            return from + (to - from) * v;
                         },
                         {0, 0.2f, -1});
         b.PaintBy([](Vec3 p, Vec3) {
@@ -205,11 +216,7 @@ Model Window() {
         });
         beams.Merge(b);
     }
-    frame.BakeOcclusion({.strength = 0.2f, .radius = 1, .rays = 8, .resolution = 32}, {&pot});
     Model m;
-    m.Add("Frame", frame, Satin());
-    m.Add("Sky", sky, Glow());
-    m.Add("SillPlant", pot, Satin());
     m.Add("LightBeams", beams,
           Surface{.shader = "Atelier/Transparent", .color = Color(1, 0.96f, 0.86f, 0.14f)});
     return m;
@@ -275,6 +282,7 @@ void RegisterWorkshopModels() {
     ModelLibrary::Register("WorkBench", sets::Bench, "Workshop");
     ModelLibrary::Register("ToolBoard", sets::ToolBoard, "Workshop");
     ModelLibrary::Register("WorkshopWindow", sets::Window, "Workshop");
+    ModelLibrary::Register("WorkshopSunlight", sets::Sunlight, "Workshop");
     ModelLibrary::Register("PaintShelf", sets::PaintShelf, "Workshop");
 }
 

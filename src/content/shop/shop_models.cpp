@@ -122,6 +122,7 @@ void BuildWorkshopInterior(Node* parent) {
     // in front of the backdrop, the window's light falling behind the lathe.
     place("WorkBench", Vec3(0, -9.5f, -1.5f));
     place("WorkshopWindow", Vec3(-12, 15, 21));
+    place("WorkshopSunlight", Vec3(-12, 15, 21));
     place("ToolBoard", Vec3(12.5f, 14.5f, 21.3f));
     place("PaintShelf", Vec3(12.5f, 6.2f, 20));
 }
