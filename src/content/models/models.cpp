@@ -6,14 +6,20 @@
 
 namespace content {
 
+// In the order the worker builds them: what the play scene's first view shows first, so it
+// is ready before the scene asks for it; then what later steps and the workshop show; the
+// lab's demo family last.
 void RegisterModels() {
-    // In the order the play scene first shows them, which is the order the start-up worker
-    // builds them in: the wished shoe on its pedestal, the foot and tape, then the tools.
+    RegisterShopModels();
     models::RegisterDisplayModels();
     models::RegisterShoeModels();
     models::RegisterFootModels();
+    RegisterLatheModels();
     models::RegisterToolModels();
     models::RegisterGemModels();
+    RegisterStageModels();
+    RegisterChiselModels();
+    RegisterWorkshopModels();
     RegisterDemoModels();
 }
 

@@ -6,6 +6,11 @@ namespace content {
 void RegisterModels();
 
 // The families (one file each under content/models/).
+void RegisterShopModels();      // the boutique around the play scene
+void RegisterStageModels();     // the end show's stage and backdrop
+void RegisterLatheModels();     // the lathe set, its stands and the wood blank
+void RegisterChiselModels();    // the chisels, from the outlines they cut with
+void RegisterWorkshopModels();  // the lathe workshop's room
 void RegisterDemoModels();
 
 }  // namespace content

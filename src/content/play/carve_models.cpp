@@ -7,12 +7,14 @@
 #include "content/art/palette.h"
 #include "content/hud/hud_art.h"
 #include "content/models/heel_profiles.h"
+#include "content/models/lathe_models.h"
 #include "content/play/play_parts.h"
 #include "lathe/chisel_shape.h"
 #include "lathe/touch_drag_chisel.h"
 #include "lathe/turning_chisel.h"
 #include "platform/model/extrude.h"
 #include "platform/model/loft.h"
+#include "platform/model/model_library.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/mesh_filter.h"
@@ -33,35 +35,6 @@ using step_art::ChiselKind;
 
 namespace {
 
-const Color kMetal = palette::kMetalLight;
-const Color kMetalDark = palette::kMetalDark;
-const Color kLatheBody = Color::Hex(0xB9C6EE);
-const Color kLatheDark = Color::Hex(0x8D9BCB);
-const Color kPlinth = Color::Hex(0xE9C7B0);
-const Color kWoodLight = palette::kWoodLight;
-const Color kWoodDark = palette::kWoodDark;
-const Color kWoodPale = platform::Lerp(palette::kWoodLight, Color::Hex(0xFFF3E2), 0.35f);
-
-platform::TexturePtr WoodGrainTexture() {
-    constexpr int n = 256;
-    auto tex = std::make_shared<platform::Texture>(n, n, Color::White());
-    tex->wrap = platform::WrapMode::Repeat;
-    tex->name = "WoodGrain";
-    for (int y = 0; y < n; ++y) {
-        const float v = (y + 0.5f) / n;
-        for (int x = 0; x < n; ++x) {
-            const float u = (x + 0.5f) / n;
-            const float wobble = 0.03f * std::sin(u * 17.f + v * 4.f) + 0.015f * std::sin(u * 41.f);
-            const float ring = 0.5f + 0.5f * std::sin((v + wobble) * 6.2831853f * 7.f);
-            const float fleck = 0.05f * std::sin(u * 283.f + v * 89.f);
-            tex->SetPixel(x, y,
-                          platform::Lerp(kWoodLight, kWoodDark,
-                                         std::clamp(ring * ring * 0.55f + fleck, 0.f, 1.f)));
-        }
-    }
-    return tex;
-}
-
 // Sets the render layer of a node and everything under it.
 void SetLayer(Node* n, int layer) {
     n->layer = layer;
@@ -78,12 +51,20 @@ Node* Part(const char* name, Node* parent, platform::MeshPtr mesh, Color c, Vec3
 }  // namespace
 
 platform::MaterialPtr WoodMaterial() {
-    static const platform::TexturePtr grain = WoodGrainTexture();  // built once, never changed
     auto m = platform::Material::Create("Atelier/Lit", Color::White());
     m->name = "Wood";
-    m->SetMainTexture(grain);
+    m->SetMainTexture(sets::WoodGrainTexture());
     m->SetFloat("_Specular", 0.15f);
     return m;
+}
+
+const std::vector<CarveChisel>& CarveChisels() {
+    static const std::vector<CarveChisel> chisels = {
+        {ChiselKind::Spear, "ChiselSpear", Color::Hex(0xC9B6F2)},
+        {ChiselKind::Round, "ChiselRound", Color::Hex(0x8FD6C0)},
+        {ChiselKind::Flat, "ChiselFlat", Color::Hex(0xFF9DBE)},
+    };
+    return chisels;
 }
 
 HeelOnStage HeelStageOf(int model) {
@@ -99,29 +80,17 @@ HeelOnStage HeelStageOf(int model) {
 Node* BuildShopLathe(Node* parent) {
     Node* lathe = Node::Create("ShopLathe", parent);
     lathe->SetLocalPosition(kShopAxis);
-    const float ay = kShopAxis.y;  // the plinth stands on the floor
-    Part("Plinth", lathe, primitives::CreateCube(Vec3(0.32f, 0.04f, 0.17f)), kPlinth,
-         Vec3(0, 0.02f - ay, 0.02f));
-    Part("Bed", lathe, primitives::CreateCube(Vec3(0.27f, 0.025f, 0.06f)), kLatheDark,
-         Vec3(0, 0.052f - ay, 0.03f));
-    Part("Headstock", lathe, primitives::CreateCube(Vec3(0.055f, 0.11f, 0.08f)), kLatheBody,
-         Vec3(-0.125f, 0.1f - ay, 0.03f));
-    Part("Spindle", lathe, primitives::CreateCylinder(0.014f, 0.014f, 0.03f, 24), kMetal,
-         Vec3(-0.085f, 0, 0), Vec3(0, 0, 90));
-    Part("Tailstock", lathe, primitives::CreateCube(Vec3(0.045f, 0.08f, 0.065f)), kLatheBody,
-         Vec3(0.125f, 0.085f - ay, 0.03f));
-    Part("Centre", lathe, primitives::CreateCylinder(0.011f, 0.001f, 0.026f, 24), kMetal,
-         Vec3(0.09f, 0, 0), Vec3(0, 0, 90));
-    Part("Wheel", lathe, primitives::CreateCylinder(0.026f, 0.026f, 0.01f, 32), art::kPink,
-         Vec3(0.153f, 0, 0), Vec3(0, 0, 90));
+    sets::PlaceLathe(lathe, kShopLatheHalfSpan, {.plinth = true});
     return lathe;
 }
 
 Node* BuildBlank(Node* parent) {
     Node* blank = Node::Create("Blank", parent);
-    Node* body = Part("Body", blank, primitives::CreateCube(Vec3(0.2f, 0.05f, 0.05f)),
-                      Color::White(), Vec3(0));
-    body->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(WoodMaterial());
+    Node* body = platform::model::ModelLibrary::Instantiate("WoodBlank", blank);
+    if (body) {
+        body->name = "Body";
+        body->SetLocalScale(Vec3(kShopLatheHalfSpan));  // from end to end between the centres
+    }
     return blank;
 }
 
@@ -166,32 +135,15 @@ Node* BuildFinishedHeel(Node* parent, int model) {
 
 Vec3 BuildStageDecor(Node* stage) {
     Node* decor = Node::Create("Decor", stage);
-    // A soft wall behind, lighter at the top.
-    Node* wall = Shape("Backdrop", decor, primitives::CreateQuad(44, 34), Color::White(),
+    // A soft wall behind, lighter at the top, wide enough for a landscape view.
+    Node* wall = Shape("Backdrop", decor, primitives::CreateQuad(60, 36), Color::White(),
                        Vec3(0, -3.5f, 7), "Atelier/Unlit");
     auto wallMat = platform::Material::Create("Atelier/Unlit", Color::White());
     wallMat->SetMainTexture(art::Gradient(Color::Hex(0xFFF4EA), Color::Hex(0xFBD3E0))->texture);
     wall->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(wallMat);
-    // Headstock with its spindle and drive plate; tailstock with its live centre.
-    Part("Headstock", decor, primitives::CreateCube(Vec3(1.7f, 3.9f, 2.4f)), kLatheBody,
-         Vec3(-5.25f, -0.7f, 0.9f));
-    Part("HeadCap", decor, primitives::CreateCube(Vec3(1.9f, 0.35f, 2.6f)), kLatheDark,
-         Vec3(-5.25f, 1.35f, 0.9f));
-    Part("Plate", decor, primitives::CreateCylinder(1.0f, 1.0f, 0.25f, 40), art::kPink,
-         Vec3(-4.3f, 0, 0), Vec3(0, 0, 90));
-    Part("Spindle", decor, primitives::CreateCylinder(0.35f, 0.35f, 0.4f, 32), kMetal,
-         Vec3(-4.05f, 0, 0), Vec3(0, 0, 90));
-    Part("Tailstock", decor, primitives::CreateCube(Vec3(1.3f, 3.2f, 2.1f)), kLatheBody,
-         Vec3(5.2f, -1.0f, 0.9f));
-    Part("Quill", decor, primitives::CreateCylinder(0.42f, 0.42f, 0.7f, 32), kMetal,
-         Vec3(4.45f, 0, 0), Vec3(0, 0, 90));
-    Part("LiveCentre", decor, primitives::CreateCylinder(0.3f, 0.02f, 0.45f, 32), kMetalDark,
-         Vec3(4.05f, 0, 0), Vec3(0, 0, 90));
-    // The stocks stand on legs that reach out of view below.
-    Part("HeadLeg", decor, primitives::CreateCube(Vec3(1.1f, 10, 1.6f)), kLatheDark,
-         Vec3(-5.35f, -7.5f, 1.2f));
-    Part("TailLeg", decor, primitives::CreateCube(Vec3(0.9f, 10, 1.5f)), kLatheDark,
-         Vec3(5.25f, -7.5f, 1.2f));
+    // The lathe on its pedestals, its centres at the blank's ends; the plate turns.
+    Node* lathe = sets::PlaceLathe(decor, kBlankWidth / 2, {.legs = true});
+    sets::SpinDrivePlate(lathe, 540);
     // The finishing ray's nozzle, just above the view, pointing down at the wood.
     const Vec3 nozzleAt(0, 8.8f, -0.9f);
     Part("Nozzle", decor, primitives::CreateCylinder(0.12f, 0.32f, 0.8f, 32), art::kLavender,
@@ -220,30 +172,16 @@ std::vector<Vec2> BladeOutline(ChiselKind kind) {
     }
 }
 
-platform::Template ChiselTemplate(ChiselKind kind, Color handle) {
+platform::Template ChiselTemplate(ChiselKind kind) {
     platform::Template t;
     t.name = "Chisel";
-    t.build = [kind, handle](Node* parent) {
+    t.build = [kind](Node* parent) {
         const std::vector<Vec2> blade = BladeOutline(kind);
         Node* root = Node::Create("Chisel", parent);
-        Part("Blade", root,
-             platform::model::ToMesh(platform::model::Extrude(
-                 {blade}, {.depth = 0.18f, .bevel = 0.04f, .bevelSegments = 2})),
-             kMetal, Vec3(0))
-            ->GetComponent<platform::MeshRenderer>()
-            ->SharedMaterial()
-            ->SetFloat("_Specular", 0.6f);
-        Part("Ferrule", root, primitives::CreateCylinder(0.3f, 0.3f, 0.45f, 28), art::kGold,
-             Vec3(0, -0.2f, 0));
-        Part("Handle", root,
-             primitives::CreateRevolved({{0.0f, -4.2f},
-                                         {0.34f, -4.1f},
-                                         {0.42f, -3.6f},
-                                         {0.36f, -1.6f},
-                                         {0.3f, -0.5f},
-                                         {0.0f, -0.42f}},
-                                        28),
-             handle, Vec3(0));
+        // The model's blade is this outline itself (RegisterLatheModels builds it from
+        // BladeOutline), so what shows is what cuts.
+        for (const CarveChisel& c : CarveChisels())
+            if (c.kind == kind) platform::model::ModelLibrary::Instantiate(c.model, root);
         auto* shape = root->AddComponent<game::ChiselShape>();
         shape->points = blade;
         auto* body = root->AddComponent<platform::Rigidbody2D>();

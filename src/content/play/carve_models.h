@@ -1,5 +1,5 @@
 #pragma once
-// The 3D pieces of the heel-carving set that the art will replace.
+// The 3D pieces of the heel-carving set, placed from the model library (content/models).
 //
 // Two frames are used. The shop's lathe stands in the shop (metres, world-aligned; its
 // turning axis at kShopAxis along x). The carving stage is a set of its own far from the
@@ -21,14 +21,27 @@ constexpr int kLatheLayer = 9;
 constexpr float kBlankWidth = 8;
 constexpr float kBlankHeight = 2.3f;
 inline const platform::Vec3 kShopAxis{0.984f, 0.1f, 0.07f};
+// The shop's lathe holds the blank between centres this far either side of kShopAxis.
+constexpr float kShopLatheHalfSpan = 0.075f;
 
-// Honey wood with a grain along the turning axis, for the blanks and the workpieces.
+// Honey wood with a grain along the turning axis, for the finished and polished heels
+// (the turned workpieces take the lathe's wood, sets::WorkpieceWoodMaterial).
 platform::MaterialPtr WoodMaterial();
 
+// The main game's chisels in button order: the kind (its blade outline), the model that
+// shows it and its handle's colour.
+struct CarveChisel {
+    step_art::ChiselKind kind;
+    const char* model;
+    platform::Color handle;
+};
+const std::vector<CarveChisel>& CarveChisels();
+
 // --- the shop ---
-// A small lathe on a plinth, centred on kShopAxis: headstock at -x, tailstock at +x.
+// The lathe on its plinth, centred on kShopAxis: headstock at -x, tailstock at +x.
 platform::Node* BuildShopLathe(platform::Node* parent);
-// The uncut blank: a square-section stick 0.15 long, its axis along its local x.
+// The uncut blank: a square-section stick 2 * kShopLatheHalfSpan long, its axis along its
+// local x.
 platform::Node* BuildBlank(platform::Node* parent);
 // A round display stand, top at its origin, 0.06 across.
 platform::Node* BuildTurntable(platform::Node* parent);
@@ -42,7 +55,7 @@ constexpr float kFinishedHeelScale = 2.2f;
 platform::Vec3 BuildStageDecor(platform::Node* stage);
 // A chisel template: blade outline from y = 0 to its tip at y = 3 (the auto paths aim the
 // tip), handle below; the node carries the chisel's components and its chips effect.
-platform::Template ChiselTemplate(step_art::ChiselKind kind, platform::Color handle);
+platform::Template ChiselTemplate(step_art::ChiselKind kind);
 // The blade outline of a chisel kind (counter-clockwise, convex, tip at y = 3).
 std::vector<platform::Vec2> BladeOutline(step_art::ChiselKind kind);
 // The polished heel as the stage shows it after the finishing ray: the side silhouette of

@@ -5,6 +5,7 @@
 
 #include "content/art/palette.h"
 #include "content/hud/hud_art.h"
+#include "content/models/lathe_models.h"
 #include "content/play/carve_heel_sets.h"
 #include "content/play/carve_models.h"
 #include "content/play/panel_kit.h"
@@ -57,7 +58,7 @@ game::TurningController* Workpiece(const char* name, Node* parent, Vec3 pos, Vec
     n->SetLocalPosition(pos);
     n->SetLocalEulerAngles(euler);
     n->AddComponent<platform::MeshFilter>();
-    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(WoodMaterial());
+    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(sets::WorkpieceWoodMaterial());
     auto* w = n->AddComponent<game::TurningController>();
     w->width = kBlankWidth;
     w->height = kBlankHeight;
@@ -114,7 +115,10 @@ game::CarveWood* BuildCarveSet(Node* parent) {
     // Set-up 1: the blank waits on the plinth; the opening puts it between the centres.
     Node* scene1 = Node::Create("Scene1", carveSet);
     Node* blank = BuildBlank(scene1);
-    blank->SetPosition(kShopAxis + Vec3(0.01f, -0.04f, -0.07f));
+    // Resting on the plinth in front of the lathe.
+    blank->SetPosition(
+        kShopAxis +
+        Vec3(0.01f, (sets::kLatheBaseY + sets::kWoodBlankHalf) * kShopLatheHalfSpan, -0.07f));
     blank->SetEulerAngles(Vec3(0, 14, 0));
     Node* target = Node::Create("BlankTarget", scene1);
     target->SetPosition(kShopAxis);
@@ -162,9 +166,7 @@ game::CarveWood* BuildCarveSet(Node* parent) {
         set->SetActive(false);
         carve->heelPositionList.emplace_back(set);
     }
-    carve->chisels.push_back(ChiselTemplate(ChiselKind::Spear, Color::Hex(0xC9B6F2)));
-    carve->chisels.push_back(ChiselTemplate(ChiselKind::Round, Color::Hex(0x8FD6C0)));
-    carve->chisels.push_back(ChiselTemplate(ChiselKind::Flat, Color::Hex(0xFF9DBE)));
+    for (const CarveChisel& c : CarveChisels()) carve->chisels.push_back(ChiselTemplate(c.kind));
 
     Node* rayNode = Node::Create("Ray", stage);
     auto* ray = rayNode->AddComponent<platform::LineRenderer>();

@@ -2,6 +2,7 @@
 #include "content/hud/hud_art.h"
 #include "content/models/shoe_models.h"
 #include "content/models/tool_models.h"
+#include "content/models/set_scenes.h"
 #include "content/play/play_parts.h"
 #include "customer/customer_panel.h"
 #include "customer/end_scene_control.h"
@@ -92,8 +93,7 @@ game::StartSceneControl* BuildStartScene(Node* parent) {
 
 game::EndSceneControl* BuildEndScene(Node* work) {
     Node* endStage = Node::Create("EndStage");
-    Shape("Stage", endStage, primitives::CreateCylinder(1.2f, 1.2f, 0.1f), Color::Hex(0xffe0ec),
-          Vec3(0, 0.05f, 0));
+    sets::BuildEndStageSet(endStage);
     endStage->SetActive(false);
     Node* endNode = Node::Create("EndScene");
     auto* end = endNode->AddComponent<game::EndSceneControl>();

@@ -9,6 +9,7 @@
 #include "content/art/palette.h"
 #include "content/hud/hud_art.h"
 #include "content/hud/play_hud.h"
+#include "content/models/set_scenes.h"
 #include "content/play/play_parts.h"
 #include "content/shop/shop_scene.h"
 #include "customer/customer_panel.h"
@@ -31,8 +32,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/render/light.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/primitives.h"
 #include "platform/render/render_system.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/image.h"
@@ -89,23 +88,20 @@ void BuildPlay() {
     // A soft fill on the customer; once she is seated it keeps to the "Start" layer.
     platform::Light* light = palette::AddFillLight("Scene Light");
 
-    // Shop backgrounds: the second shows behind the heel of shoe model 3.
+    // The boutique behind the play, and the pale sweep that the second background shows
+    // behind the heel of shoe model 3.
     std::vector<platform::Ref<Node>> bgList;
-    bgList.emplace_back(Shape("Bg1", nullptr, platform::primitives::CreateQuad(12, 8),
-                              Color::Hex(0xfbd3e0), Vec3(0, 2, 4), "Atelier/Unlit"));
-    bgList.emplace_back(Shape("Bg2", nullptr, platform::primitives::CreateQuad(12, 8),
-                              Color::Hex(0xd7ecff), Vec3(0, 2, 4), "Atelier/Unlit"));
+    Node* shop = Node::Create("Bg1");
+    sets::BuildBoutique(shop);
+    bgList.emplace_back(shop);
+    Node* heelBackdrop = Node::Create("Bg2");
+    sets::BuildHeelBackdrop(heelBackdrop);
+    bgList.emplace_back(heelBackdrop);
     bgList[1]->SetActive(false);
 
     // The working set, switched off for the end show.
     Node* work = Node::Create("WorkSet");
-    Node* floor = Shape("Floor", work, platform::primitives::CreatePlane(12, 12), palette::kFloor,
-                        Vec3(0, 0, 0));
-    // A floor receives shadows but casts none (nothing is under it), which keeps the
-    // shadow map on the objects; and no rim, which is for silhouettes.
-    auto* floorRenderer = floor->GetComponent<platform::MeshRenderer>();
-    floorRenderer->castShadows = false;
-    floorRenderer->SharedMaterial()->SetFloat("_Rim", 0);
+    sets::BuildShopFloor(Node::Create("Floor", work));
     game::StartSceneControl* startControl = BuildStartScene(work);
     Node* entrance = startControl->GetNode();
 
@@ -121,6 +117,7 @@ void BuildPlay() {
     game::PaintShoe* paint = BuildPaintSet(work, carvedHeels);
     game::ImbueDiamond* imbue = BuildDiamondSet(work);
     game::EndSceneControl* end = BuildEndScene(work);
+    if (end) sets::HideWhileShown(end->scene2.Get(), heelBackdrop);
 
     // Interface.
     PlayHud hud = BuildPlayHud();

@@ -243,27 +243,6 @@ platform::TexturePtr BrushTexture() {
     });
 }
 
-platform::TexturePtr WoodGrainTexture() {
-    return Cached<platform::TexturePtr>("wood", [] {
-        constexpr int n = 256;
-        auto tex = std::make_shared<platform::Texture>(n, n, Color::White());
-        tex->wrap = platform::WrapMode::Repeat;
-        tex->name = "WoodGrain";
-        const Color light = Color::Hex(0xF4CB98), dark = Color::Hex(0xD39A62);
-        for (int y = 0; y < n; ++y) {
-            const float v = (y + 0.5f) / n;
-            for (int x = 0; x < n; ++x) {
-                const float u = (x + 0.5f) / n;
-                const float wobble = 0.03f * std::sin(u * 17.f + v * 5.f) + 0.015f * std::sin(u * 43.f);
-                const float ring = 0.5f + 0.5f * std::sin((v + wobble) * 2 * kPi * 7.f);
-                const float fleck = 0.05f * std::sin(u * 311.f + v * 97.f);
-                tex->SetPixel(x, y, Lerp(light, dark, std::clamp(ring * ring * 0.7f + fleck, 0.f, 1.f)));
-            }
-        }
-        return tex;
-    });
-}
-
 const std::vector<Decal>& Decals() {
     static const std::vector<Decal> decals = {
         {"Star", StarDecal()},   {"Heart", HeartDecal()},   {"Stripes", StripesDecal()},

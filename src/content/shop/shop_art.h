@@ -1,7 +1,7 @@
 #pragma once
 // The workshop's pictures, drawn in code once per process: the brush, the six decals
-// (their own colours on a clear ground, also the decal buttons' icons), the chisel icons,
-// the wood grain of the workpiece and a few HUD glyphs. Palette of the workshop's 3D set.
+// (their own colours on a clear ground, also the decal buttons' icons), the chisel icons
+// and a few HUD glyphs. Palette of the workshop's 3D set.
 #include <string>
 #include <vector>
 
@@ -25,8 +25,6 @@ inline constexpr platform::Color kPattern = platform::Color::Hex(0x6FD6B0);
 
 // A round brush: white, alpha falling off softly to the edge.
 platform::TexturePtr BrushTexture();
-// Warm honey wood with the grain along u (the turning axis) and rings across v.
-platform::TexturePtr WoodGrainTexture();
 
 // The decals, in button order.
 struct Decal {

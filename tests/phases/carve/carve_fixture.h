@@ -154,9 +154,8 @@ protected:
         heelSet = carve->heelPositionList[0].Get();
         using content::play::ChiselTemplate;
         using content::play::step_art::ChiselKind;
-        carve->chisels = {ChiselTemplate(ChiselKind::Spear, platform::Color::White()),
-                          ChiselTemplate(ChiselKind::Round, platform::Color::White()),
-                          ChiselTemplate(ChiselKind::Flat, platform::Color::White())};
+        carve->chisels = {ChiselTemplate(ChiselKind::Spear), ChiselTemplate(ChiselKind::Round),
+                          ChiselTemplate(ChiselKind::Flat)};
         Node* ray = Node::Create("Ray", stage);
         carve->rayShow = ray->AddComponent<platform::LineRenderer>();
         carve->rayShow->positions = {Vec3(0, 5, -1), Vec3(0, 5, -1)};
