@@ -17,6 +17,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
+#include "platform/model/kit.h"
 #include "platform/model/model_library.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
@@ -56,6 +57,7 @@ const View kViews[] = {
     {"face", {0.0f, 1.5f, -0.9f}, {0, 1.47f, 0}, 22},
     {"feet", {-0.5f, 0.35f, -1.0f}, {0, 0.1f, 0}, 28},
     {"profile", {-1.1f, 1.5f, -0.3f}, {0, 1.45f, 0}, 24},
+    {"shoe", {-0.9f, 0.18f, -0.25f}, {0.1f, 0.06f, 0}, 16},
 };
 
 Camera* Set(Vec3 eye, Vec3 at, float fov) {
@@ -130,6 +132,21 @@ void BuildClip(const std::string& figure, const std::string& clip, const std::st
     root->AddComponent<PlayOnStart>()->state = clip;
 }
 
+// A round pouf of the seat's height behind a figure, where she sits down.
+void Pouf(Node* figure) {
+    using namespace platform::model;
+    Shape pouf = Revolve(SmoothProfile({{0, 0}, {0.17f, 0}, {0.19f, 0.04f}, {0.2f, kSeatHeight * 0.6f},
+                                        {0.19f, kSeatHeight - 0.03f}, {0.14f, kSeatHeight}, {0, kSeatHeight}},
+                                       5),
+                         {.segments = 48});
+    pouf.PaintGradient(Axis::Y, 0, kSeatHeight, Color::Hex(0x93DCC2), Color::Hex(0xC9F0E2))
+        .BakeOcclusion({.strength = 0.25f, .floor = true});
+    Node* n = Node::Create("Pouf", figure);
+    n->SetLocalPosition(Vec3(0, 0, -kSeatBack));
+    n->AddComponent<MeshFilter>(ToMesh(pouf));
+    n->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Atelier/Lit", Color::White()));
+}
+
 // The docs' sheet: one customer in a row of moments, each wearing one of the shoe models.
 void BuildSheet(int customer) {
     struct Moment {
@@ -145,7 +162,9 @@ void BuildSheet(int customer) {
         Node* root = Figure(customer == 2 ? "EndFigure2" : "EndFigure1");
         if (!root) continue;
         root->SetPosition(Vec3((i - (count - 1) * 0.5f) * spacing, 0, 0));
-        root->SetEulerAngles(Vec3(0, 180, 0));
+        // The walk turned three-quarters so the stride shows; the seated one on a pouf.
+        root->SetEulerAngles(Vec3(0, i == 0 ? 128.f : 180.f, 0));
+        if (std::string(moments[i].clip).starts_with("Seated")) Pouf(root);
         ShowOnlyShoe(root, i % 3 + 1);
         auto* a = root->GetComponent<anim::Animator>();
         const float length = std::max(a->controller->FindState(moments[i].clip)->clip->Length(), 1e-3f);

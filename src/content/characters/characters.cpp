@@ -44,6 +44,10 @@ anim::Animator* AddAnimator(Node* root, std::shared_ptr<const anim::AnimatorCont
     return animator;
 }
 
+int PaintedSlot(int shoeId) {
+    return shoeId == 2 ? 1 : 0;
+}
+
 Model BuildEndFigureModel(int customer) {
     const std::string body = Numbered("Customer", customer);
     model::ModelPtr base = ModelLibrary::Get(body);

@@ -389,20 +389,21 @@ Stance Pose3() {
     return s;
 }
 
-// 4: leaning to point at the shoe she puts forward on its heel.
+// 4: a shoe put forward on its heel, toes up and out, a hand pointing down at it.
 Stance Pose4() {
     Stance s = Standing();
-    s.hips = {-0.02f, -0.055f, -0.03f};
-    s.hipsTurn = {8, 8, -2};
-    s.spine = {10, 0, 0};
-    s.chest = {8, 6, 0};
-    s.neck = {10, 0, 0};
-    s.head = {4, 4, 6};
-    s.ankleR = {0.04f, 0.0f, 0.25f};
-    s.footR = {-18, 12, 0};
-    s.ankleL = {0, 0, -0.04f};
-    s.reachR = Reach{{0.13f, 0.62f, 0.36f}, {1, 0.2f, -0.5f}, {0.1f, -0.5f, 1}, {0, 1, 0}};
-    s.reachL = Reach{{-0.16f, 0.92f, 0.05f}, {-1, 0.2f, -0.4f}, {0.6f, -0.6f, 0.3f}, {0, 0.2f, 1}};
+    s.hips = {-0.03f, -0.035f, -0.02f};
+    s.hipsTurn = {4, -10, -4};
+    s.spine = {5, 4, 2};
+    s.chest = {4, 8, 0};
+    s.neck = {9, 4, 0};
+    s.head = {6, 6, 10};
+    s.ankleR = {0.07f, 0.0f, 0.2f};
+    s.footR = {-24, 30, 0};
+    s.kneeR = {0.4f, 0.2f, 1};
+    s.kneeL = {-0.3f, 0, 1};
+    s.armR = {.out = 28, .forward = 38, .elbow = 6, .wrist = -12};
+    s.reachL = Reach{{-0.2f, 0.95f, 0.0f}, {-1, 0.1f, -0.5f}, {0.6f, -0.6f, 0.3f}, {0, 0.2f, 1}};
     return s;
 }
 

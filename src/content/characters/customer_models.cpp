@@ -70,10 +70,6 @@ Vec3 Joint(int bone) {
     return kBones[bone].joint;
 }
 
-Vec3 MirrorX(Vec3 v, float side) {
-    return Vec3(v.x * side, v.y, v.z);
-}
-
 float Smooth01(float e0, float e1, float x) {
     float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
     return t * t * (3 - 2 * t);
@@ -115,15 +111,12 @@ Field Leg(float side) {
     const Vec3 knee = Joint(l ? kLowerLegL : kLowerLegR);
     const Vec3 ankle = Joint(l ? kFootL : kFootR);
     const std::string s = l ? ".L" : ".R";
-    auto at = [side](Vec3 p) { return MirrorX(p, -side); };  // body:: points are the left's
     std::vector<Field> parts = {
         Capsule(hip + Vec3(side * 0.008f, 0.03f, -0.005f), knee, 0.08f, 0.048f).Named("UpperLeg" + s),
         Capsule(knee, ankle, 0.045f, 0.026f).Named("LowerLeg" + s),
         Ellipsoid({0.042f, 0.1f, 0.043f}).Moved(knee + Vec3(side * 0.004f, -0.115f, -0.014f)).Named("LowerLeg" + s),
-        // A foot arched for heels: the heel high on its seat, the ball and toes low.
-        Sphere(0.03f).Moved(at({-0.1f, 0.108f, -0.03f})).Named("Foot" + s),
-        Capsule(at({-0.1f, 0.105f, -0.01f}), at({-0.1f, 0.042f, 0.098f}), 0.03f, 0.025f).Named("Foot" + s),
-        Ellipsoid({0.03f, 0.018f, 0.042f}).Turned({8, 0, 0}).Moved(at({-0.1f, 0.032f, 0.13f})).Named("Foot" + s),
+        // A foot arched for heels, shared with the shoes.
+        FootSolid(l ? Side::Left : Side::Right).Named("Foot" + s),
     };
     return Union(parts, 0.024f);
 }
@@ -243,7 +236,7 @@ Shape Skirt(const Look& look) {
         float fold = wrap ? std::sin(9 * a + 0.6f) : std::abs(std::sin(8 * a));
         Color c = Lerp(look.dressDeep, look.dress, 0.55f + 0.45f * fold);
         bool inside = n.x * p.x + n.z * p.z < 0;
-        if (inside) c = Lerp(look.dressDeep, Color::Black(), 0.15f);
+        if (inside) c = Lerp(look.dressDeep, look.dress, 0.3f);
         return c;
     });
     return s;

@@ -27,10 +27,10 @@ const std::array<BoneDef, kBoneCount> kBones = {{
     {"Hand.R", kLowerArmR, {0.4321f, 0.9174f, -0.012f}},
     {"UpperLeg.L", kHips, {-0.085f, 0.865f, 0}},
     {"LowerLeg.L", kUpperLegL, {-0.093f, 0.485f, 0.012f}},
-    {"Foot.L", kLowerLegL, {-0.1f, 0.115f, 0}},
+    {"Foot.L", kLowerLegL, {-0.1f, 0.135f, -0.005f}},
     {"UpperLeg.R", kHips, {0.085f, 0.865f, 0}},
     {"LowerLeg.R", kUpperLegR, {0.093f, 0.485f, 0.012f}},
-    {"Foot.R", kLowerLegR, {0.1f, 0.115f, 0}},
+    {"Foot.R", kLowerLegR, {0.1f, 0.135f, -0.005f}},
     {"Skirt.L", kHips, {-0.085f, 0.865f, 0}},
     {"Skirt.R", kHips, {0.085f, 0.865f, 0}},
 }};

@@ -68,11 +68,11 @@ constexpr float Sign(Side s) {
 
 // Landmarks of the body at rest (character space), used by the clips and the shoes.
 namespace body {
-// Under the foot, in heels: the heel's seat and the ball, and the toe tip (left foot;
-// mirror x for the right).
-inline constexpr Vec3 kHeelSeat{-0.1f, 0.082f, -0.045f};
-inline constexpr Vec3 kBall{-0.1f, 0.016f, 0.105f};
-inline constexpr Vec3 kToeTip{-0.1f, 0.014f, 0.172f};
+// Under the foot, in heels (the left foot; mirror x for the right): where the heel
+// rests, the ball and the toe tip, on the footbed of a shoe about 9 cm high at the heel.
+inline constexpr Vec3 kHeelSeat{-0.1f, 0.0895f, -0.045f};
+inline constexpr Vec3 kBall{-0.1f, 0.007f, 0.066f};
+inline constexpr Vec3 kToeTip{-0.1f, 0.007f, 0.115f};
 }  // namespace body
 
 // A pose: every bone's local rotation and scale, and the hips' offset from rest.

@@ -1,3 +1,5 @@
+// Feet and shoes. Sections: the foot · pieces of the stand-in shoes · her own pumps and
+// the stand-ins · wearing a shoe model.
 #include "content/characters/shoe_fit.h"
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "content/art/palette.h"
 #include "content/characters/characters.h"
-#include "content/characters/rig.h"
 #include "content/characters/skin_weights.h"
 #include "platform/model/kit.h"
 
@@ -17,59 +18,61 @@ namespace content::characters {
 using namespace platform;
 using namespace platform::model;
 
+// --- the foot ---
+
+Field FootSolid(Side side, float inflate) {
+    const float k = Sign(side), g = inflate;
+    auto at = [k](Vec3 p) { return Vec3(p.x * -k, p.y, p.z); };  // tables are the left foot's
+    return Union({Sphere(0.028f + g).Moved(at({-0.1f, 0.118f, -0.033f})),
+                  Capsule(at({-0.1f, 0.118f, -0.012f}), at({-0.1f, 0.03f, 0.062f}), 0.027f + g, 0.022f + g),
+                  Ellipsoid({0.027f + g, 0.014f + g, 0.034f + g}).Turned({6, 0, 0}).Moved(at({-0.1f, 0.021f, 0.088f}))},
+                 0.018f);
+}
+
 Surface ShoeSurface(Color color) {
     return Surface{.color = color, .floats = {{"_Specular", 0.4f}, {"_Smoothness", 0.78f}, {"_Wrap", 0.2f}}};
 }
 
 namespace {
 
+// --- pieces of the stand-in shoes, built on the left foot in character space ---
+
 constexpr float kX = -0.1f;  // the left foot's middle
-
-// The left foot's solid grown by `inflate` (the foot's own primitives, see the body).
-Field FootField(float inflate) {
-    const float x = kX, g = inflate;
-    return Union({Sphere(0.03f + g).Moved({x, 0.108f, -0.03f}),
-                  Capsule({x, 0.105f, -0.01f}, {x, 0.042f, 0.098f}, 0.03f + g, 0.025f + g),
-                  Ellipsoid({0.03f + g, 0.018f + g, 0.042f + g}).Turned({8, 0, 0}).Moved({x, 0.032f, 0.13f})},
-                 0.02f);
-}
-
-// Everything above a plane through `at` that falls by `degrees` toward the toes.
-Field Above(Vec3 at, float degrees) {
-    return RoundedBox({0.3f, 0.3f, 0.6f}, 0.01f).Turned({degrees, 0, 0}).Moved(at + EulerToQuat({degrees, 0, 0}) * Vec3(0, 0.15f, 0));
-}
+const Color kPlum = Color::Hex(0x5B3A55);
 
 // A slab across the foot between two depths.
 Field Slab(float z0, float z1) {
     return RoundedBox({0.2f, 0.4f, z1 - z0}, 0.002f).Moved({kX, 0.1f, 0.5f * (z0 + z1)});
 }
 
-// The sole under the arch, `thick` deep.
+// The footbed under the arch: flat under the heel, falling to the ball, flat to the toe.
+float Footbed(float z) {
+    const float t = std::clamp((z + 0.02f) / 0.075f, 0.f, 1.f);
+    return glm::mix(body::kHeelSeat.y, body::kBall.y, t * t * (3 - 2 * t));
+}
+
 Shape Sole(float thick, Color color) {
-    Shape base = Loft(Spline({{kX, 0.079f, -0.078f},
-                              {kX, 0.079f, -0.035f},
-                              {kX, 0.05f, 0.025f},
-                              {kX, 0.009f, 0.09f},
-                              {kX + 0.002f, 0.006f, 0.15f},
-                              {kX + 0.004f, 0.011f, 0.2f}}),
-                      Outline::RoundedRect({1, thick}, thick * 0.5f, 3),
+    std::vector<Vec3> path;
+    for (float z : {-0.064f, -0.045f, -0.02f, 0.0f, 0.02f, 0.04f, 0.06f, 0.09f, 0.12f})
+        path.push_back({kX + 0.05f * std::max(0.f, z - 0.06f), Footbed(z) - thick * 0.5f, z});
+    Shape base = Loft(Spline(path), Outline::RoundedRect({1, thick}, thick * 0.5f, 3),
                       {.rings = 40,
-                       .width = Curve{{0, 0.03f}, {0.05f, 0.05f}, {0.3f, 0.046f}, {0.6f, 0.07f}, {0.85f, 0.058f}, {1, 0.018f}}});
+                       .width = Curve{{0, 0.026f}, {0.06f, 0.05f}, {0.35f, 0.044f}, {0.62f, 0.062f}, {0.85f, 0.052f}, {1, 0.016f}}});
     base.Paint(color);
     return base;
 }
 
+// A heel from under the heel seat to the floor; its round foot stands on y = 0.
 Shape Heel(float top, float bottom, Color color, Color lift) {
-    // The capsule's round end stands on the floor.
-    const float foot = std::max(0.006f, bottom);
-    Shape heel = Polygonize(Union(Capsule({kX, 0.074f, -0.054f}, {kX, foot, -0.062f}, top, bottom),
-                                  Cylinder(0.007f, bottom + 0.0012f, 0.002f).Moved({kX, 0.0035f, -0.062f}), 0.003f),
+    const float floor = std::max(0.006f, bottom);
+    Shape heel = Polygonize(Union(Capsule({kX, body::kHeelSeat.y - 0.008f, -0.05f}, {kX, floor, -0.057f}, top, bottom),
+                                  Cylinder(0.007f, bottom + 0.0012f, 0.002f).Moved({kX, 0.0035f, -0.057f}), 0.003f),
                             {.cellSize = std::max(0.0025f, bottom * 0.5f)});
     heel.Paint(color).PaintWhere([](Vec3 p, Vec3) { return p.y < 0.008f; }, lift);
     return heel;
 }
 
-Shape Strap(const Field& shape, float cell, Color color) {
+Shape Leather(const Field& shape, float cell, Color color) {
     Shape s = Polygonize(shape, {.cellSize = cell});
     s.Paint(color);
     return s;
@@ -77,82 +80,119 @@ Shape Strap(const Field& shape, float cell, Color color) {
 
 // A thin band of leather round the foot between two depths.
 Field Band(float z0, float z1) {
-    return Intersect(Subtract(FootField(0.0045f), FootField(0.0005f)), Slab(z0, z1));
+    return Intersect(Subtract(FootSolid(Side::Left, 0.0045f), FootSolid(Side::Left, 0.0005f)), Slab(z0, z1));
 }
 
-// The pump's upper: over the foot, cut low at the instep.
+// The opening of a closed shoe round the ankle and over the instep; `depth` lowers it.
+Field Throat(float depth) {
+    return Ellipsoid({0.07f, 0.125f, 0.06f}).Turned({-18, 0, 0}).Moved({kX, 0.197f - depth, 0.004f});
+}
+
+// The pump's upper: over the foot with a pointed toe, open at the instep.
 Field PumpUpper() {
-    Field upper = Union(FootField(0.006f),
-                        Ellipsoid({0.027f, 0.019f, 0.045f}).Turned({6, 0, 0}).Moved({kX + 0.003f, 0.024f, 0.158f}), 0.02f);
-    return Subtract(upper, Above({kX, 0.098f, 0.02f}, 30), 0.006f);
+    Field upper = Union(FootSolid(Side::Left, 0.006f),
+                        Ellipsoid({0.024f, 0.016f, 0.04f}).Turned({4, 0, 0}).Moved({kX + 0.003f, 0.021f, 0.1f}), 0.018f);
+    return Subtract(upper, Throat(0), 0.005f);
 }
 
 Field AnkleStrap() {
-    return Torus(0.037f, 0.0055f).Scaled({0.9f, 1, 1}).Turned({-8, 0, 0}).Moved({kX, 0.135f, -0.008f});
+    return Torus(0.031f, 0.0048f).Scaled({0.9f, 1, 1}).Turned({-8, 0, 0}).Moved({kX, 0.158f, -0.01f});
 }
 
-// A brilliant-cut stand-in gem, its table facing +z.
+// From the left foot in character space to the shoe frame: mirrored onto the right foot,
+// then turned so the toe points along -x.
+Mat4 LeftToShoeFrame() {
+    return glm::mat4_cast(glm::angleAxis(glm::radians(-90.f), Vec3(0, 1, 0))) * glm::scale(Mat4(1), Vec3(-1, 1, 1));
+}
+
+// A hole pivot at `at` on the left shoe looking out along `out` (character space).
+void AddHole(Model& m, int holder, Vec3 at, Vec3 out) {
+    const Mat4 frame = LeftToShoeFrame();
+    Vec3 p = TransformPoint(frame, at);
+    Vec3 n = glm::normalize(TransformDirection(frame, out));
+    int hole = m.AddPivot("Hole", p, holder);
+    // Its -x out of the heel.
+    m.parts[static_cast<size_t>(hole)].rotation = QuatToEuler(glm::rotation(Vec3(-1, 0, 0), n));
+}
+
+// A brilliant-cut stand-in gem of the gems' size, its table up (+y).
 Shape StandInGem() {
-    Shape g = Revolve({{0, -0.0045f}, {0.0055f, 0.0005f}, {0.0042f, 0.0028f}, {0, 0.0028f}},
+    Shape g = Revolve({{0, -0.0042f}, {0.0045f, 0.0004f}, {0.0034f, 0.0024f}, {0, 0.0024f}},
                       {.segments = 8, .creaseAngle = 10});
-    g.Rotate({-90, 0, 0}).FlatNormals().Paint(Color::White());
+    g.FlatNormals().Paint(Color::White());
     return g;
-}
-
-void AddPivotAt(Model& m, const char* name, Vec3 at, Vec3 euler = Vec3(0)) {
-    int i = m.AddPivot(name, at);
-    m.parts[static_cast<size_t>(i)].rotation = euler;
 }
 
 }  // namespace
 
+// --- her own pumps and the stand-ins ---
+
+Shape OwnShoes(Color color) {
+    const Color deep = Lerp(color, kPlum, 0.45f);
+    Shape left = Leather(PumpUpper(), 0.0042f, color);
+    left.Merge(Sole(0.008f, deep));
+    left.Merge(Heel(0.012f, 0.0048f, color, deep));
+    Shape right = left;
+    right.Mirror(Axis::X);
+    WeighBy(left, [](Vec3) -> std::vector<BoneInfluence> { return {{kFootL, 1}}; });
+    WeighBy(right, [](Vec3) -> std::vector<BoneInfluence> { return {{kFootR, 1}}; });
+    left.Merge(right);
+    return left;
+}
+
 Model StandInShoe(int id) {
-    const Color leather[3] = {palette::kLeatherPink, palette::kLilac, palette::kButter};
+    const Color leather[3] = {palette::kLeatherPink, palette::kButter, palette::kMint};
     const Color c = leather[std::clamp(id, 1, 3) - 1];
-    const Color deep = Lerp(c, Color::Hex(0x5B3A55), 0.45f);
+    const Color deep = Lerp(c, kPlum, 0.45f);
     Model m;
     m.name = "Shoe" + std::to_string(id);
-    Shape upper, base;
+    Shape upper, sole, heel;
+    float heelR = 0.01f;
     switch (id) {
     case 2:  // strappy sandal: open toe, thin straps over the toes and round the ankle
-        base = Sole(0.008f, deep);
-        base.Merge(Heel(0.011f, 0.0045f, deep, Lerp(deep, Color::Black(), 0.3f)));
-        upper = Strap(Union({Band(0.1f, 0.118f), Band(0.13f, 0.142f), Band(-0.085f, -0.03f), AnkleStrap()}, 0.003f),
-                      0.0022f, c);
+        sole = Sole(0.0075f, deep);
+        heel = Heel(0.01f, 0.0042f, deep, Lerp(deep, Color::Black(), 0.3f));
+        upper = Leather(Union({Band(0.072f, 0.086f), Band(0.098f, 0.108f), Band(-0.075f, -0.035f), AnkleStrap()}, 0.003f),
+                        0.0022f, c);
         break;
     case 3:  // ankle-strap platform: a closed round toe, a block heel
-        base = Sole(0.013f, deep);
-        base.Merge(Heel(0.021f, 0.016f, deep, Lerp(deep, Color::Black(), 0.3f)));
-        upper = Strap(Union(Subtract(FootField(0.007f), Above({kX, 0.09f, 0.04f}, 40), 0.006f), AnkleStrap(), 0.004f),
-                      0.0035f, c);
+        heelR = 0.018f;
+        sole = Sole(0.012f, deep);
+        heel = Heel(0.02f, 0.016f, deep, Lerp(deep, Color::Black(), 0.3f));
+        upper = Leather(Union(Subtract(FootSolid(Side::Left, 0.007f), Throat(-0.012f), 0.006f), AnkleStrap(), 0.004f),
+                        0.0035f, c);
         break;
     default:  // pump: a stiletto, cut low at the instep
-        base = Sole(0.009f, deep);
-        base.Merge(Heel(0.013f, 0.005f, c, deep));
-        upper = Strap(PumpUpper(), 0.0035f, c);
+        sole = Sole(0.008f, deep);
+        heel = Heel(0.012f, 0.0048f, c, deep);
+        upper = Leather(PumpUpper(), 0.0035f, c);
         break;
     }
     upper.ChartUVs({.projection = Projection::Box});
+    const Mat4 frame = LeftToShoeFrame();
+    for (Shape* s : {&upper, &sole, &heel}) s->Transform(frame);
     m.Add("Upper", upper, ShoeSurface());
-    m.Add("Sole", base, ShoeSurface());
-    AddPivotAt(m, "HeelPoint", body::kHeelSeat);
-    AddPivotAt(m, "ToePoint", body::kToeTip);
-    const float heelR = id == 3 ? 0.02f : 0.011f;
-    // Holes on the heel's outer side and back, where the end show's camera sees them.
-    AddPivotAt(m, "HeelHole1", {kX - heelR, 0.05f, -0.057f}, {0, -90, 0});
-    AddPivotAt(m, "HeelHole2", {kX - heelR * 0.7f, 0.03f, -0.06f - heelR * 0.7f}, {0, -135, 0});
-    AddPivotAt(m, "HeelHole3", {kX, 0.045f, -0.058f - heelR}, {0, 180, 0});
+    m.Add("Sole", sole, ShoeSurface());
+    const int heelPivot = m.AddPivot("Heel", Vec3(0));
+    m.Add("HeelWood", heel, ShoeSurface(), heelPivot);
+    m.AddPivot("SoleHeel", TransformPoint(frame, body::kHeelSeat));
+    m.AddPivot("SoleBall", TransformPoint(frame, body::kBall));
+    m.AddPivot("SoleToe", TransformPoint(frame, body::kToeTip));
+    // Holes on the heel's outer side, where the end show's camera sees them.
+    const int holes = m.AddPivot("Holes", Vec3(0));
+    for (int i = 0; i < 3; ++i) {
+        const float y = 0.022f + 0.02f * i, z = glm::mix(-0.057f, -0.051f, y / 0.08f);
+        AddHole(m, holes, {kX - heelR * (1 - 0.15f * i), y, z}, {-1, 0, -0.15f * i});
+    }
     return m;
 }
 
-int PaintedSlot(int shoeId) {
-    return shoeId == 2 ? 1 : 0;
-}
+// --- wearing a shoe model ---
 
 namespace {
 
-// Appends `mesh` moved by `m` (mirrored when m flips handedness) as submesh `slot`'s
-// triangles, weighted fully to `bone`.
+// Appends `mesh` moved by `m` (a mirror flips the winding) as slot `slot`'s triangles,
+// weighted fully to `bone`.
 void AppendTransformed(Mesh& out, std::vector<std::vector<uint32_t>>& slots, size_t slot, const Mesh& mesh,
                        const Mat4& m, int bone) {
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
@@ -176,22 +216,38 @@ void AppendTransformed(Mesh& out, std::vector<std::vector<uint32_t>>& slots, siz
     }
 }
 
-// The fit of a shoe's frame onto the left foot: its heel and toe points onto the foot's.
-Mat4 FitToLeftFoot(Vec3 heel, Vec3 toe) {
-    Vec3 from = toe - heel, to = body::kToeTip - body::kHeelSeat;
-    Mat4 turnAround(1);
-    // A shoe modelled facing -z (the kit's front) is turned to face +z first.
-    if (from.z < 0) {
-        turnAround = glm::mat4_cast(glm::angleAxis(3.14159265f, Vec3(0, 1, 0)));
-        from = Vec3(-from.x, from.y, -from.z);
-    }
-    const float scale = glm::length(to) / std::max(glm::length(from), 1e-5f);
-    Quat align = glm::rotation(glm::normalize(from), glm::normalize(to));
-    return glm::translate(Mat4(1), body::kHeelSeat) * glm::mat4_cast(align) * glm::scale(Mat4(1), Vec3(scale)) *
-           turnAround * glm::translate(Mat4(1), -heel);
+// Parts of a shoe model that a worn shoe leaves out: the stencil before it is peeled,
+// and the empty holes' marks (the diamonds sit there).
+bool Worn(const ModelPart& part) {
+    return part.mesh && part.name != "Sticker" && part.name != "Empty";
+}
+
+// A gem's mesh and surface: the library's first diamond, or the stand-in.
+std::pair<MeshPtr, Surface> GemLook() {
+    if (ModelLibrary::Has("Diamond1"))
+        if (ModelPtr gem = ModelLibrary::Get("Diamond1"))
+            for (const ModelPart& p : gem->parts)
+                if (p.mesh) return {p.mesh, p.surface};
+    return {ToMesh(StandInGem(), {.name = "StandInGem"}),
+            Surface{.shader = "Atelier/Gem",
+                    .color = palette::kGemClear,
+                    .floats = {{"_Fire", 0.7f}, {"_Sparkle", 1}, {"_SparkleSpeed", 0.8f}}}};
 }
 
 }  // namespace
+
+Mat4 FitToRightFoot(Vec3 soleHeel, Vec3 soleToe) {
+    const Vec3 heel = glm::vec3(-body::kHeelSeat.x, body::kHeelSeat.y, body::kHeelSeat.z);
+    const Vec3 toe = glm::vec3(-body::kToeTip.x, body::kToeTip.y, body::kToeTip.z);
+    // Turned so the toe (-x) points along +z; upright, so its sole stays on the floor.
+    const Mat4 turn = glm::mat4_cast(glm::angleAxis(glm::radians(90.f), Vec3(0, 1, 0)));
+    Vec3 h = TransformPoint(turn, soleHeel), t = TransformPoint(turn, soleToe);
+    const float shoeLength = glm::length(Vec2(t.x - h.x, t.z - h.z));
+    const float footLength = glm::length(Vec2(toe.x - heel.x, toe.z - heel.z));
+    const float scale = shoeLength > 1e-5f ? footLength / shoeLength : 1;
+    const Vec3 shift(heel.x - h.x * scale, 0, heel.z - h.z * scale);
+    return glm::translate(Mat4(1), shift) * glm::scale(Mat4(1), Vec3(scale)) * turn;
+}
 
 int AddWornShoe(Model& figure, int id) {
     const std::string name = "Shoe" + std::to_string(id);
@@ -204,14 +260,14 @@ int AddWornShoe(Model& figure, int id) {
         int i = shoe.Find(pivot);
         return i < 0 ? fallback : Vec3(shoe.PartMatrix(i)[3]);
     };
-    const Mat4 fit = FitToLeftFoot(pointOf("HeelPoint", body::kHeelSeat), pointOf("ToePoint", body::kToeTip));
-    const Mat4 mirror = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+    const Mat4 right = FitToRightFoot(pointOf("SoleHeel", {0.055f, 0.09f, 0}), pointOf("SoleToe", {-0.11f, 0.007f, 0}));
+    const Mat4 left = glm::scale(Mat4(1), Vec3(-1, 1, 1)) * right;
 
     // The shoe's mesh parts in order, the painted one moved to its slot.
     std::vector<int> meshParts;
     int painted = -1;
     for (int i = 0; i < static_cast<int>(shoe.parts.size()); ++i) {
-        if (!shoe.parts[static_cast<size_t>(i)].mesh) continue;
+        if (!Worn(shoe.parts[static_cast<size_t>(i)])) continue;
         if (shoe.parts[static_cast<size_t>(i)].name == "Upper") painted = static_cast<int>(meshParts.size());
         meshParts.push_back(i);
     }
@@ -228,9 +284,9 @@ int AddWornShoe(Model& figure, int id) {
     std::vector<Surface> surfaces;
     for (size_t s = 0; s < meshParts.size(); ++s) {
         const ModelPart& part = shoe.parts[static_cast<size_t>(meshParts[s])];
-        const Mat4 m = fit * shoe.PartMatrix(meshParts[s]);
-        AppendTransformed(*mesh, slots, s, *part.mesh, m, kFootL);
-        AppendTransformed(*mesh, slots, s, *part.mesh, mirror * m, kFootR);
+        const Mat4 m = shoe.PartMatrix(meshParts[s]);
+        AppendTransformed(*mesh, slots, s, *part.mesh, left * m, kFootL);
+        AppendTransformed(*mesh, slots, s, *part.mesh, right * m, kFootR);
         surfaces.push_back(part.surface);
     }
     for (const auto& tris : slots) {
@@ -248,45 +304,39 @@ int AddWornShoe(Model& figure, int id) {
     const int index = static_cast<int>(figure.parts.size() - 1);
     figure.SetSkin(index, BoneNames());
 
-    // The diamonds: one gem at each heel hole, on pivots that ride on the foot bones.
-    Shape gem = StandInGem();
-    MeshPtr gemMesh = ToMesh(gem, {.name = "StandInGem"});
-    const Surface gemSurface{.shader = "Atelier/Gem", .color = palette::kGemPink,
-                             .floats = {{"_Fire", 0.6f}, {"_Sparkle", 1.0f}, {"_SparkleSpeed", 1.0f}}};
+    // The diamonds: a gem in each hole, on pivots that ride on the foot bones. A gem's
+    // table (+y) looks out of its hole (-x); the left shoe's are mirrored in place, not
+    // in shape, so they stay proper rotations.
+    auto [gemMesh, gemSurface] = GemLook();
     for (Side side : {Side::Left, Side::Right}) {
         const int foot = side == Side::Left ? kFootL : kFootR;
-        const Mat4 place = side == Side::Left ? fit : mirror * fit;
         const int holder = figure.AddPivot((side == Side::Left ? "DiamondsL" : "DiamondsR") + std::to_string(id),
                                            Vec3(0), figure.Find(kBones[foot].name));
         for (int h = 0; h < static_cast<int>(shoe.parts.size()); ++h) {
             const ModelPart& hole = shoe.parts[static_cast<size_t>(h)];
-            if (!hole.name.starts_with("HeelHole") || hole.mesh) continue;
-            const Mat4 at = place * shoe.PartMatrix(h);
-            Vec3 p = Vec3(at[3]) - kBones[foot].joint;
-            Vec3 facing = glm::normalize(Vec3(at * Vec4(0, 0, 1, 0)));
+            if (hole.name != "Hole" || hole.mesh) continue;
+            const Mat4 at = right * shoe.PartMatrix(h);
+            Vec3 p = Vec3(at[3]);
+            Vec3 out = TransformDirection(at, Vec3(-1, 0, 0));
+            Vec3 up = TransformDirection(at, Vec3(0, 1, 0));
+            const float size = glm::length(out);
+            if (side == Side::Left) {
+                p.x = -p.x;
+                out.x = -out.x;
+                up.x = -up.x;
+            }
             ModelPart g;
             g.name = "Gem";
             g.parent = holder;
-            g.position = p + facing * 0.002f;
-            g.rotation = QuatToEuler(glm::rotation(Vec3(0, 0, 1), facing));
+            g.position = p - kBones[foot].joint;
+            g.rotation = QuatToEuler(FrameRotation(Vec3(0, 1, 0), Vec3(1, 0, 0), out, up));
+            g.scale = Vec3(size);
             g.mesh = gemMesh;
             g.surface = gemSurface;
             figure.parts.push_back(std::move(g));
         }
     }
     return index;
-}
-
-Shape OwnShoes(Color color) {
-    Shape left = Strap(PumpUpper(), 0.0045f, color);
-    left.Merge(Sole(0.009f, Lerp(color, Color::Hex(0x5B3A55), 0.45f)));
-    left.Merge(Heel(0.013f, 0.005f, color, Lerp(color, Color::Hex(0x5B3A55), 0.45f)));
-    Shape right = left;
-    right.Mirror(Axis::X);
-    WeighBy(left, [](Vec3) -> std::vector<BoneInfluence> { return {{kFootL, 1}}; });
-    WeighBy(right, [](Vec3) -> std::vector<BoneInfluence> { return {{kFootR, 1}}; });
-    left.Merge(right);
-    return left;
 }
 
 }  // namespace content::characters
