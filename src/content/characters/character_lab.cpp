@@ -117,6 +117,7 @@ public:
 // A figure of either kind playing any clip.
 Node* Figure(const std::string& figure, Node* parent = nullptr) {
     const int customer = figure.back() == '2' ? 2 : 1;
+    ModelLibrary::Get(figure);  // a lab may wait for its model: the picture needs it
     Node* root = figure.starts_with("End") ? CreateEndFigure(customer, parent).root : CreateCustomer(customer, parent);
     if (auto* a = root ? root->GetComponent<anim::Animator>() : nullptr) a->controller = AllClipsController();
     return root;

@@ -33,6 +33,9 @@ void RegisterCharacters();
 // ("CharacterSheet").
 void RegisterCharacterLab();
 
+// The figures below never wait for a model: the rig and the Animator stand at once, the
+// skin joins as soon as the model library has built it (at once when it is built).
+//
 // The shop's customer 1 or 2, running ShopController: her Animator takes the triggers
 // "Turn", "SitDown" and "Idle".
 platform::Node* CreateCustomer(int customer, platform::Node* parent = nullptr);
@@ -40,8 +43,9 @@ platform::Node* CreateCustomer(int customer, platform::Node* parent = nullptr);
 // An end figure and what its show needs, per shoe id 1..3 in id order: the skinned
 // renderer of each worn shoe model (both feet; the painted material goes to slot 1 of
 // model 2 and slot 0 of the others, see PaintedSlot) and the diamond nodes of her right
-// and left shoe. Her Animator runs ShowController (triggers "Pose1".."Pose5"). Every
-// shoe starts shown; the show picks one.
+// and left shoe. Her Animator runs ShowController (triggers "Pose1".."Pose5"). Shoe 1
+// (with its diamonds) starts shown, the others hidden, until the show picks one. The
+// lists stand from the start; the meshes join when the model is built (see Create*).
 struct EndFigure {
     platform::Node* root = nullptr;
     platform::anim::Animator* animator = nullptr;

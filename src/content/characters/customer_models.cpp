@@ -278,7 +278,7 @@ Shape Hair(const Look& look) {
         parts.push_back(Capsule({-0.03f, 1.615f, 0.09f}, {0.07f, 1.565f, 0.105f}, 0.032f, 0.026f));
         parts.push_back(Capsule({0.07f, 1.565f, 0.105f}, {0.112f, 1.49f, 0.075f}, 0.026f, 0.02f));
         // Locks: from the crown down the back and past the face, waving as they fall.
-        const int locks = 9;
+        const int locks = 8;
         for (int i = 0; i < locks; ++i) {
             float u = (i + 0.5f) / locks;       // across, 0 = her left
             float a = (u - 0.5f) * 3.6f;        // radians around the head, 0 = the back
@@ -286,12 +286,12 @@ Shape Hair(const Look& look) {
             float length = 0.36f - 0.08f * std::abs(u - 0.5f) * 2;
             float phase = i * 1.7f;
             Vec3 prev{x0, 1.5f, z0};
-            const int steps = 9;
+            const int steps = 6;
             for (int k = 1; k <= steps; ++k) {
                 float t = float(k) / steps;
                 float y = 1.5f - length * t;
                 float spread = 1 + 0.25f * t;
-                float wave = 0.016f * std::sin(t * 9.5f + phase);
+                float wave = 0.017f * std::sin(t * 9.5f + phase);
                 // Hang clear of the shoulders and the back.
                 float back = y < 1.3f ? -0.145f : z0;
                 Vec3 p{x0 * spread + wave * std::cos(a), y, glm::mix(z0, back, Smooth01(1.42f, 1.28f, y)) + wave * std::sin(a)};

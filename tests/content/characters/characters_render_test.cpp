@@ -9,6 +9,7 @@
 #include "content/models/models.h"
 #include "platform/camera/camera.h"
 #include "platform/core/node.h"
+#include "platform/model/model_library.h"
 #include "platform/render/gl_fixture.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
@@ -29,6 +30,8 @@ protected:
 
 TEST_F(CharactersRenderTest, EachCharacterShows) {
     content::RegisterModels();
+    for (const char* name : {"Customer1", "Customer2", "EndFigure1", "EndFigure2"})
+        platform::model::ModelLibrary::Get(name);
     struct Case {
         const char* what;
         Node* (*make)();

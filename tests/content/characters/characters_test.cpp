@@ -12,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/node.h"
 #include "platform/model/model_library.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "support/engine_fixture.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         content::RegisterModels();
+        // Built up front (no worker here), so figures get their skin at once.
+        for (const char* name : {"Customer1", "Customer2", "EndFigure1", "EndFigure2"}) ModelLibrary::Get(name);
     }
 
     static std::vector<SkinnedMeshRenderer*> Skins(Node* root) {
@@ -327,8 +330,6 @@ TEST_F(CharactersTest, TheShopCustomerTakesHerTriggersInOrderEvenWhenFiredEarly)
         bool early;
     };
     for (const Case c : {Case{"on time", false}, Case{"all at once while walking", true}}) {
-        ResetProcessForTests();
-        content::RegisterModels();
         Node* root = CreateCustomer(c.early ? 2 : 1);
         auto* a = root->GetComponent<anim::Animator>();
         auto state = [a] { return a->CurrentStateName(); };
@@ -353,6 +354,30 @@ TEST_F(CharactersTest, TheShopCustomerTakesHerTriggersInOrderEvenWhenFiredEarly)
             reach("Idle", "SeatedIdle");
         }
     }
+}
+
+TEST_F(CharactersTest, AFigureMadeBeforeItsModelIsBuiltRunsAtOnceAndGetsItsSkinLater) {
+    ResetProcessForTests();
+    content::RegisterModels();
+    EndFigure f = CreateEndFigure(2);
+    ASSERT_EQ(f.shoeList.size(), 3u);
+    EXPECT_EQ(Skins(f.root).size(), 3u) << "only the show's shoe renderers, still empty";
+    for (auto* shoe : f.shoeList) EXPECT_EQ(shoe->sharedMesh, nullptr);
+    // The show may give the painted material before the skin is there: it stays.
+    auto painted = Material::Create("Atelier/Lit", Color::Hex(0x123456));
+    std::vector<MaterialPtr> slots(2);
+    slots[PaintedSlot(2)] = painted;
+    f.shoeList[1]->SetSharedMaterials(slots);
+    f.animator->SetTrigger("Pose3");
+    Step(2);
+    EXPECT_EQ(f.animator->CurrentStateName(), "Pose3") << "the animator runs on the bare rig";
+    ASSERT_TRUE(StepUntil([&] { return f.shoeList[0]->sharedMesh != nullptr; }, 200));
+    EXPECT_GE(Skins(f.root).size(), 7u);
+    EXPECT_EQ(f.shoeList[1]->SharedMaterials()[static_cast<size_t>(PaintedSlot(2))], painted);
+    EXPECT_NE(f.shoeList[1]->SharedMaterials()[0], nullptr);
+    std::vector<MeshRenderer*> gems;
+    f.shoeDiamondL[2]->GetComponentsInChildren(gems, true);
+    EXPECT_GE(gems.size(), 1u);
 }
 
 TEST_F(CharactersTest, ShowTriggersAndPoseNumbersReachDistinctPoses) {
