@@ -1,5 +1,6 @@
 // Scenes to look at the characters closely, in the game's light on a plain floor:
-//  - "CharacterLook:<model>:<view>": a figure at rest (views front, side, back, face, feet);
+//  - "CharacterLook:<model>:<view>": a figure at rest (views front, side, back, face,
+//    feet, profile, shoe, show);
 //  - "CharacterClip:<figure>:<clip>:<view>": a figure playing a clip from its start
 //    (--at-frame picks the moment: frame / 60 s);
 //  - "CharacterSheet:<customer>": the picture of the docs, customer 1 or 2 mid-stride,
@@ -58,6 +59,8 @@ const View kViews[] = {
     {"feet", {-0.5f, 0.35f, -1.0f}, {0, 0.1f, 0}, 28},
     {"profile", {-1.1f, 1.5f, -0.3f}, {0, 1.45f, 0}, 24},
     {"shoe", {-0.9f, 0.18f, -0.25f}, {0.1f, 0.06f, 0}, 16},
+    // As the end show's camera frames her.
+    {"show", {0.03f, 0.96f, -2.23f}, {0.03f + 0.0222f * 2.23f / 0.992f, 0.96f - 0.124f * 2.23f / 0.992f, 0}, 60},
 };
 
 Camera* Set(Vec3 eye, Vec3 at, float fov) {
@@ -248,7 +251,7 @@ void RegisterCharacterLab() {
         }
     for (const char* figure : {"Customer1", "Customer2", "EndFigure1", "EndFigure2"})
         for (const std::string& clip : ClipNames())
-            for (const char* view : {"front", "side"}) {
+            for (const char* view : {"front", "side", "show"}) {
                 std::string f = figure, v = view;
                 engine.RegisterScene("CharacterClip:" + f + ":" + clip + ":" + v,
                                      [f, clip, v] { BuildClip(f, clip, v); });
