@@ -126,16 +126,6 @@ Node* Figure(const std::string& figure, Node* parent = nullptr) {
     return root;
 }
 
-void BuildClip(const std::string& figure, const std::string& clip, const std::string& view) {
-    const View& v = FindView(view);
-    Set(v.eye, v.at, v.fov);
-    Node* root = Figure(figure);
-    if (!root) return;
-    root->SetEulerAngles(Vec3(0, 180, 0));
-    if (figure.starts_with("End")) ShowOnlyShoe(root, 1);
-    root->AddComponent<PlayOnStart>()->state = clip;
-}
-
 // A round pouf of the seat's height behind a figure, where she sits down.
 void Pouf(Node* figure) {
     using namespace platform::model;
@@ -149,6 +139,17 @@ void Pouf(Node* figure) {
     n->SetLocalPosition(Vec3(0, 0, -kSeatBack));
     n->AddComponent<MeshFilter>(ToMesh(pouf));
     n->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Atelier/Lit", Color::White()));
+}
+
+void BuildClip(const std::string& figure, const std::string& clip, const std::string& view) {
+    const View& v = FindView(view);
+    Set(v.eye, v.at, v.fov);
+    Node* root = Figure(figure);
+    if (!root) return;
+    root->SetEulerAngles(Vec3(0, 180, 0));
+    if (figure.starts_with("End")) ShowOnlyShoe(root, 1);
+    if (clip.starts_with("Seat") || clip.starts_with("Sit")) Pouf(root);
+    root->AddComponent<PlayOnStart>()->state = clip;
 }
 
 // The docs' sheet: one customer in a row of moments, each wearing one of the shoe models.

@@ -53,6 +53,7 @@ struct Stance {
     // (under 1 lays it flatter on a lap).
     float skirtFollow = 0.75f;
     float skirtDepth = 1;
+    float skirtWidth = 1;
 };
 
 Quat FootTurn(Vec3 euler, float side) {
@@ -60,10 +61,10 @@ Quat FootTurn(Vec3 euler, float side) {
     return EulerToQuat({euler.x, euler.y * side, euler.z * side});
 }
 
-void FollowSkirt(RigPose& p, float follow, float depth) {
+void FollowSkirt(RigPose& p, float follow, float depth, float width = 1) {
     for (auto [skirt, thigh] : {std::pair{kSkirtL, kUpperLegL}, std::pair{kSkirtR, kUpperLegR}}) {
         p.rotation[skirt] = glm::slerp(Quat(1, 0, 0, 0), p.rotation[thigh], follow);
-        p.scale[skirt] = Vec3(1, 1, depth);
+        p.scale[skirt] = Vec3(width, 1, depth);
     }
 }
 
@@ -86,7 +87,7 @@ RigPose Build(const Stance& s) {
         Vec3 ankle = s.onBalls ? AnkleOverBall(side, RestBall(side) + offset, turn) : RestAnkle(side) + offset;
         PlaceLeg(p, side, ankle, turn, l ? s.kneeL : s.kneeR);
     }
-    FollowSkirt(p, s.skirtFollow, s.skirtDepth);
+    FollowSkirt(p, s.skirtFollow, s.skirtDepth, s.skirtWidth);
     return p;
 }
 
@@ -136,8 +137,9 @@ Stance Seated() {
     s.footR = {0, 6, 0};
     s.kneeL = {0.08f, 0, 1};
     s.kneeR = {-0.05f, 0, 1};
-    s.skirtFollow = 0.9f;
-    s.skirtDepth = 0.7f;
+    s.skirtFollow = 0.95f;
+    s.skirtDepth = 0.75f;
+    s.skirtWidth = 0.8f;
     // Hands resting on the lap.
     s.reachL = Reach{{-0.06f, 0.575f, 0.0f}, {-1, 0, -0.4f}, {0.25f, -0.25f, 1}, {0, 1, 0}};
     s.reachR = Reach{{0.065f, 0.575f, 0.02f}, {1, 0, -0.4f}, {-0.25f, -0.25f, 1}, {0, 1, 0}};

@@ -430,8 +430,11 @@ Shape Face(const Look& look) {
 // Skirt, tie and sleeves follow the hips and the legs: the top with the hips, the lower
 // the nearer leg, split softly down the middle.
 std::vector<BoneInfluence> SkirtWeights(Vec3 p) {
-    // The back, which she sits on, keeps more to the hips.
-    float legs = Smooth01(0.97f, 0.62f, p.y) * glm::mix(0.85f, 1.0f, Smooth01(-0.12f, 0.04f, p.z));
+    // The front goes with the thighs from high up, so a lap stays covered; the back, which
+    // she sits on, keeps more to the hips.
+    const float front = Smooth01(-0.05f, 0.1f, p.z);
+    float legs = Smooth01(glm::mix(0.97f, 1.0f, front), glm::mix(0.62f, 0.86f, front), p.y) *
+                 glm::mix(0.85f, 1.0f, Smooth01(-0.12f, 0.04f, p.z));
     float left = Smooth01(0.05f, -0.05f, p.x);
     float spine = Smooth01(0.93f, 1.0f, p.y);
     return {{kSpine, spine * (1 - legs)},
