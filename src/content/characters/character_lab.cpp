@@ -60,7 +60,10 @@ const View kViews[] = {
     {"profile", {-1.1f, 1.5f, -0.3f}, {0, 1.45f, 0}, 24},
     {"shoe", {-0.9f, 0.18f, -0.25f}, {0.1f, 0.06f, 0}, 16},
     // As the end show's camera frames her.
-    {"show", {0.03f, 0.96f, -2.23f}, {0.03f + 0.0222f * 2.23f / 0.992f, 0.96f - 0.124f * 2.23f / 0.992f, 0}, 60},
+    {"show",
+     {0.03f, 0.96f, -2.23f},
+     {0.03f + 0.0222f * 2.23f / 0.992f, 0.96f - 0.124f * 2.23f / 0.992f, 0},
+     60},
 };
 
 Camera* Set(Vec3 eye, Vec3 at, float fov) {
@@ -121,16 +124,23 @@ public:
 Node* Figure(const std::string& figure, Node* parent = nullptr) {
     const int customer = figure.back() == '2' ? 2 : 1;
     ModelLibrary::Get(figure);  // a lab may wait for its model: the picture needs it
-    Node* root = figure.starts_with("End") ? CreateEndFigure(customer, parent).root : CreateCustomer(customer, parent);
-    if (auto* a = root ? root->GetComponent<anim::Animator>() : nullptr) a->controller = AllClipsController();
+    Node* root = figure.starts_with("End") ? CreateEndFigure(customer, parent).root
+                                           : CreateCustomer(customer, parent);
+    if (auto* a = root ? root->GetComponent<anim::Animator>() : nullptr)
+        a->controller = AllClipsController();
     return root;
 }
 
 // A round pouf of the seat's height behind a figure, where she sits down.
 void Pouf(Node* figure) {
     using namespace platform::model;
-    Shape pouf = Revolve(SmoothProfile({{0, 0}, {0.17f, 0}, {0.19f, 0.04f}, {0.2f, kSeatHeight * 0.6f},
-                                        {0.19f, kSeatHeight - 0.03f}, {0.14f, kSeatHeight}, {0, kSeatHeight}},
+    Shape pouf = Revolve(SmoothProfile({{0, 0},
+                                        {0.17f, 0},
+                                        {0.19f, 0.04f},
+                                        {0.2f, kSeatHeight * 0.6f},
+                                        {0.19f, kSeatHeight - 0.03f},
+                                        {0.14f, kSeatHeight},
+                                        {0, kSeatHeight}},
                                        5),
                          {.segments = 48});
     pouf.PaintGradient(Axis::Y, 0, kSeatHeight, Color::Hex(0x93DCC2), Color::Hex(0xC9F0E2))
@@ -138,7 +148,8 @@ void Pouf(Node* figure) {
     Node* n = Node::Create("Pouf", figure);
     n->SetLocalPosition(Vec3(0, 0, -kSeatBack));
     n->AddComponent<MeshFilter>(ToMesh(pouf));
-    n->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Atelier/Lit", Color::White()));
+    n->AddComponent<MeshRenderer>()->SetSharedMaterial(
+        Material::Create("Atelier/Lit", Color::White()));
 }
 
 void BuildClip(const std::string& figure, const std::string& clip, const std::string& view) {
@@ -158,8 +169,9 @@ void BuildSheet(int customer) {
         const char* clip;
         float seconds;
     };
-    const Moment moments[] = {{"Walk", 0.2f}, {"SeatedIdle", 0.3f}, {"Pose1", 1.0f}, {"Pose2", 1.0f},
-                              {"Pose3", 1.0f}, {"Pose4", 1.0f}, {"Pose5", 1.0f}};
+    const Moment moments[] = {{"Walk", 0.2f},  {"SeatedIdle", 0.3f}, {"Pose1", 1.0f},
+                              {"Pose2", 1.0f}, {"Pose3", 1.0f},      {"Pose4", 1.0f},
+                              {"Pose5", 1.0f}};
     const float spacing = 0.78f;
     const int count = static_cast<int>(std::size(moments));
     Set({0, 1.05f, -14}, {0, 0.82f, 0}, 8.5f);
@@ -172,7 +184,8 @@ void BuildSheet(int customer) {
         if (std::string(moments[i].clip).starts_with("Seated")) Pouf(root);
         ShowOnlyShoe(root, i % 3 + 1);
         auto* a = root->GetComponent<anim::Animator>();
-        const float length = std::max(a->controller->FindState(moments[i].clip)->clip->Length(), 1e-3f);
+        const float length =
+            std::max(a->controller->FindState(moments[i].clip)->clip->Length(), 1e-3f);
         a->Play(moments[i].clip, 0, moments[i].seconds / length);
         a->Advance(0);
         a->SetEnabled(false);  // hold the moment
@@ -209,7 +222,8 @@ private:
         auto clip = FindClip(name);
         const float length = clip ? clip->Length() : 1;
         // Loops play for a few seconds, one-shots once and a breath more.
-        left = clip && clip->loop ? std::max(3.f, length * std::ceil(3.f / std::max(length, 0.1f))) : length + 0.8f;
+        left = clip && clip->loop ? std::max(3.f, length * std::ceil(3.f / std::max(length, 0.1f)))
+                                  : length + 0.8f;
         if (Text* t = caption.Get()) t->text = name;
         if (endFigure) ShowOnlyShoe(GetNode(), static_cast<int>(index % 3) + 1);
         ++index;
@@ -242,22 +256,26 @@ void ShowInModelLab(Node* root, bool endFigure) {
 }
 
 void RegisterCharacterLab() {
-    for (const char* m : {"Customer1", "Customer2"}) SetModelLabShowcase(m, [](Node* r) { ShowInModelLab(r, false); });
-    for (const char* m : {"EndFigure1", "EndFigure2"}) SetModelLabShowcase(m, [](Node* r) { ShowInModelLab(r, true); });
+    for (const char* m : {"Customer1", "Customer2"})
+        SetModelLabShowcase(m, [](Node* r) { ShowInModelLab(r, false); });
+    for (const char* m : {"EndFigure1", "EndFigure2"})
+        SetModelLabShowcase(m, [](Node* r) { ShowInModelLab(r, true); });
     Engine& engine = Engine::Get();
     for (const char* model : {"Customer1", "Customer2"})
         for (const View& v : kViews) {
             std::string m = model, view = v.name;
-            engine.RegisterScene("CharacterLook:" + m + ":" + view, [m, view] { BuildLook(m, view); });
+            engine.RegisterScene("CharacterLook:" + m + ":" + view,
+                                 [m, view] { BuildLook(m, view); });
         }
     for (const char* figure : {"Customer1", "Customer2", "EndFigure1", "EndFigure2"})
         for (const std::string& clip : ClipNames())
-            for (const char* view : {"front", "side", "show"}) {
+            for (const char* view : {"front", "side", "show", "face"}) {
                 std::string f = figure, v = view;
                 engine.RegisterScene("CharacterClip:" + f + ":" + clip + ":" + v,
                                      [f, clip, v] { BuildClip(f, clip, v); });
             }
-    for (int c = 1; c <= 2; ++c) engine.RegisterScene("CharacterSheet:" + std::to_string(c), [c] { BuildSheet(c); });
+    for (int c = 1; c <= 2; ++c)
+        engine.RegisterScene("CharacterSheet:" + std::to_string(c), [c] { BuildSheet(c); });
 }
 
 }  // namespace content::characters

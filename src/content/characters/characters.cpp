@@ -66,16 +66,21 @@ Model BuildEndFigureModel(int customer) {
 
 void RegisterCharacters() {
     for (int c = 1; c <= 2; ++c)
-        ModelLibrary::Register(Numbered("Customer", c), [c] { return BuildCustomerModel(c); }, "Characters");
+        ModelLibrary::Register(
+            Numbered("Customer", c), [c] { return BuildCustomerModel(c); }, "Characters");
     for (int c = 1; c <= 2; ++c)
-        ModelLibrary::Register(Numbered("EndFigure", c), [c] { return BuildEndFigureModel(c); }, "Characters");
+        ModelLibrary::Register(
+            Numbered("EndFigure", c), [c] { return BuildEndFigureModel(c); }, "Characters");
     for (int c = 1; c <= 2; ++c) {
-        Resources::RegisterTemplate(Numbered("Characters/Customer", c),
-                                    Template{Numbered("Customer", c), [c](Node* p) { return CreateCustomer(c, p); }});
+        Resources::RegisterTemplate(
+            Numbered("Characters/Customer", c),
+            Template{Numbered("Customer", c), [c](Node* p) { return CreateCustomer(c, p); }});
         Resources::RegisterTemplate(Numbered("Characters/EndFigure", c),
-                                    Template{Numbered("EndFigure", c), [c](Node* p) { return CreateEndFigure(c, p).root; }});
-        Resources::RegisterTemplate(Numbered("Characters/Posing", c),
-                                    Template{Numbered("Posing", c), [c](Node* p) { return CreatePosingFigure(c, p); }});
+                                    Template{Numbered("EndFigure", c),
+                                             [c](Node* p) { return CreateEndFigure(c, p).root; }});
+        Resources::RegisterTemplate(
+            Numbered("Characters/Posing", c),
+            Template{Numbered("Posing", c), [c](Node* p) { return CreatePosingFigure(c, p); }});
     }
 }
 
@@ -91,7 +96,8 @@ MaterialPtr MakeMaterial(const model::Surface& s) {
 }
 
 // One set of materials per model part, shared by every figure of the model.
-const std::vector<MaterialPtr>& MaterialsOf(const std::string& model, size_t part, const ModelPart& p) {
+const std::vector<MaterialPtr>& MaterialsOf(const std::string& model, size_t part,
+                                            const ModelPart& p) {
     static std::map<std::pair<std::string, size_t>, std::vector<MaterialPtr>> cache;
     AddProcessReset(&cache, [] { cache.clear(); });
     auto& slots = cache[{model, part}];
@@ -114,7 +120,8 @@ void Dress(Node* root, const std::string& name, const Model& model) {
         if (!under) under = root;
         Node* n = nullptr;
         const bool bone = FindBone(part.name) >= 0;
-        if (bone || part.name.starts_with("Diamonds") || part.name.starts_with("Shoe")) n = FindDeep(root, part.name);
+        if (bone || part.name.starts_with("Diamonds") || part.name.starts_with("Shoe"))
+            n = FindDeep(root, part.name);
         if (!n) {
             n = Node::Create(part.name, under);
             n->SetLocalPosition(part.position);
@@ -179,7 +186,8 @@ Node* Assemble(const std::string& model, Node* parent) {
 
 }  // namespace
 
-anim::Animator* AddAnimator(Node* root, std::shared_ptr<const anim::AnimatorController> controller) {
+anim::Animator* AddAnimator(Node* root,
+                            std::shared_ptr<const anim::AnimatorController> controller) {
     if (!root->GetComponent<Skeleton>()) {
         auto* skeleton = root->AddComponent<Skeleton>();
         for (const BoneDef& b : kBones) skeleton->bones.emplace_back(FindDeep(root, b.name));

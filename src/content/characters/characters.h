@@ -62,8 +62,8 @@ platform::Node* CreatePosingFigure(int customer, platform::Node* parent = nullpt
 // Puts the rig's Skeleton (bones in the meshes' order) and an Animator running
 // `controller` on an instance of one of the models, posed at once so the first frame
 // already shows the clip.
-platform::anim::Animator* AddAnimator(platform::Node* root,
-                                      std::shared_ptr<const platform::anim::AnimatorController> controller);
+platform::anim::Animator* AddAnimator(
+    platform::Node* root, std::shared_ptr<const platform::anim::AnimatorController> controller);
 
 // The slot of a worn shoe's painted material: 1 for model 2, 0 for the others.
 int PaintedSlot(int shoeId);

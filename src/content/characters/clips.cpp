@@ -76,15 +76,22 @@ RigPose Build(const Stance& s) {
     p.Set(kChest, s.chest);
     p.Set(kNeck, s.neck);
     p.Set(kHead, s.head);
-    if (s.reachL) ReachArm(p, Side::Left, s.reachL->wrist, s.reachL->elbowHint, s.reachL->handAxis, s.reachL->thumb);
-    else PoseArm(p, Side::Left, s.armL);
-    if (s.reachR) ReachArm(p, Side::Right, s.reachR->wrist, s.reachR->elbowHint, s.reachR->handAxis, s.reachR->thumb);
-    else PoseArm(p, Side::Right, s.armR);
+    if (s.reachL)
+        ReachArm(p, Side::Left, s.reachL->wrist, s.reachL->elbowHint, s.reachL->handAxis,
+                 s.reachL->thumb);
+    else
+        PoseArm(p, Side::Left, s.armL);
+    if (s.reachR)
+        ReachArm(p, Side::Right, s.reachR->wrist, s.reachR->elbowHint, s.reachR->handAxis,
+                 s.reachR->thumb);
+    else
+        PoseArm(p, Side::Right, s.armR);
     for (Side side : {Side::Left, Side::Right}) {
         const bool l = side == Side::Left;
         Quat turn = FootTurn(l ? s.footL : s.footR, Sign(side));
         Vec3 offset = l ? s.ankleL : s.ankleR;
-        Vec3 ankle = s.onBalls ? AnkleOverBall(side, RestBall(side) + offset, turn) : RestAnkle(side) + offset;
+        Vec3 ankle = s.onBalls ? AnkleOverBall(side, RestBall(side) + offset, turn)
+                               : RestAnkle(side) + offset;
         PlaceLeg(p, side, ankle, turn, l ? s.kneeL : s.kneeR);
     }
     FollowSkirt(p, s.skirtFollow, s.skirtDepth, s.skirtWidth);
@@ -120,8 +127,10 @@ Stance Contrapposto(Side side) {
 
 // Hands clasped low in front, elbows soft.
 void HandsClasped(Stance& s, float height = 0.86f) {
-    s.reachL = Reach{{-0.03f, height, 0.19f}, {-1, -0.4f, -0.3f}, {0.5f, -0.6f, 0.6f}, {0, 0.6f, 0.4f}};
-    s.reachR = Reach{{0.03f, height + 0.012f, 0.2f}, {1, -0.4f, -0.3f}, {-0.5f, -0.6f, 0.6f}, {0, 0.6f, 0.4f}};
+    s.reachL =
+        Reach{{-0.03f, height, 0.19f}, {-1, -0.4f, -0.3f}, {0.5f, -0.6f, 0.6f}, {0, 0.6f, 0.4f}};
+    s.reachR = Reach{
+        {0.03f, height + 0.012f, 0.2f}, {1, -0.4f, -0.3f}, {-0.5f, -0.6f, 0.6f}, {0, 0.6f, 0.4f}};
 }
 
 Stance Seated() {
@@ -150,7 +159,8 @@ Stance Seated() {
 
 class ClipWriter {
 public:
-    ClipWriter(std::string name, bool loop) : clip(std::make_shared<AnimationClip>(std::move(name), loop)) {}
+    ClipWriter(std::string name, bool loop)
+        : clip(std::make_shared<AnimationClip>(std::move(name), loop)) {}
 
     // Every bone's rotation and the hips' position at time t; times must rise.
     ClipWriter& Key(float t, const RigPose& pose, Ease ease = kKeyEase) {
@@ -158,18 +168,23 @@ public:
             if (b == kEyeL || b == kEyeR || b == kBreath) continue;
             clip->NodeKeys(kBones[b].name).rotation.push_back({t, pose.rotation[b], ease});
         }
-        clip->NodeKeys(kBones[kHips].name).position.push_back({t, RestLocalPosition(kHips) + pose.hipsOffset, ease});
-        for (int b : {kSkirtL, kSkirtR}) clip->NodeKeys(kBones[b].name).scale.push_back({t, pose.scale[b], ease});
+        clip->NodeKeys(kBones[kHips].name)
+            .position.push_back({t, RestLocalPosition(kHips) + pose.hipsOffset, ease});
+        for (int b : {kSkirtL, kSkirtR})
+            clip->NodeKeys(kBones[b].name).scale.push_back({t, pose.scale[b], ease});
         return *this;
     }
-    ClipWriter& Key(float t, const Stance& s, Ease ease = kKeyEase) { return Key(t, Build(s), ease); }
+    ClipWriter& Key(float t, const Stance& s, Ease ease = kKeyEase) {
+        return Key(t, Build(s), ease);
+    }
 
     // Breathing over [0, length]: the chest's scale swings 1.5 % either way, `breaths`
     // whole breaths, so a loop closes.
     ClipWriter& Breathe(float length, int breaths) {
         auto& keys = clip->NodeKeys(kBones[kBreath].name).scale;
         const float half = length / (2.f * breaths);
-        for (int i = 0; i <= 2 * breaths; ++i) keys.push_back({i * half, Vec3(i % 2 ? 1.015f : 0.985f), kKeyEase});
+        for (int i = 0; i <= 2 * breaths; ++i)
+            keys.push_back({i * half, Vec3(i % 2 ? 1.015f : 0.985f), kKeyEase});
         return *this;
     }
 
@@ -180,8 +195,8 @@ private:
 };
 
 // A looping clip that rocks between two stances.
-std::shared_ptr<AnimationClip> Rocking(std::string name, const Stance& a, const Stance& b, float period,
-                                       int breaths = 0) {
+std::shared_ptr<AnimationClip> Rocking(std::string name, const Stance& a, const Stance& b,
+                                       float period, int breaths = 0) {
     ClipWriter w(std::move(name), true);
     w.Key(0, a).Key(period * 0.5f, b).Key(period, a);
     if (breaths > 0) w.Breathe(period, breaths);
@@ -193,7 +208,9 @@ std::shared_ptr<AnimationClip> Strike(std::string name, const Stance& s, float h
     RigPose pose = Build(s);
     RigPose rest = Build(Standing());
     ClipWriter w(std::move(name), false);
-    w.Key(0, Blend(rest, pose, 1.08f), Ease::OutQuad).Key(0.4f, pose).Key(hold, Blend(rest, pose, 0.97f));
+    w.Key(0, Blend(rest, pose, 1.08f), Ease::OutQuad)
+        .Key(0.4f, pose)
+        .Key(hold, Blend(rest, pose, 0.97f));
     return w.Done();
 }
 
@@ -206,7 +223,8 @@ RigPose WalkPose(float phase) {
     const float a = 2 * kPi * phase;
     Stance s;
     // Weight over the stance foot, highest as the leg passes under her, a little hip sway.
-    s.hips = {-0.022f * std::cos(a - 2 * kPi * 0.3f), -0.035f + 0.012f * std::cos(2 * a - 4 * kPi * 0.3f), 0};
+    s.hips = {-0.022f * std::cos(a - 2 * kPi * 0.3f),
+              -0.035f + 0.012f * std::cos(2 * a - 4 * kPi * 0.3f), 0};
     s.hipsTurn = {2, 7 * std::cos(a), -5 * std::cos(a - 2 * kPi * 0.3f)};
     s.spine = {3, -4 * std::cos(a), 3 * std::cos(a - 2 * kPi * 0.3f)};
     s.chest = {-1, -6 * std::cos(a), 2 * std::cos(a - 2 * kPi * 0.3f)};
@@ -215,7 +233,8 @@ RigPose WalkPose(float phase) {
     // Arms swing against the legs, the forward elbow bending more.
     for (Side side : {Side::Left, Side::Right}) {
         float swing = (side == Side::Left ? -16.f : 16.f) * std::cos(a);
-        ArmAngles arm{.out = 11, .forward = swing, .elbow = 15 + 14 * Smooth01(-4, 16, swing), .wrist = 8};
+        ArmAngles arm{
+            .out = 11, .forward = swing, .elbow = 15 + 14 * Smooth01(-4, 16, swing), .wrist = 8};
         (side == Side::Left ? s.armL : s.armR) = arm;
     }
     RigPose p = Build(s);
@@ -245,7 +264,8 @@ std::shared_ptr<AnimationClip> Walk() {
     constexpr int kKeys = 24;
     constexpr float kCycle = 0.84f;
     ClipWriter w("Walk", true);
-    for (int k = 0; k <= kKeys; ++k) w.Key(kCycle * k / kKeys, WalkPose(float(k % kKeys) / kKeys), Ease::Linear);
+    for (int k = 0; k <= kKeys; ++k)
+        w.Key(kCycle * k / kKeys, WalkPose(float(k % kKeys) / kKeys), Ease::Linear);
     return w.Done();
 }
 
@@ -295,7 +315,10 @@ std::shared_ptr<AnimationClip> SitDown() {
     land.chest = {4, 0, 0};
     land.head = {-8, 0, 0};
     ClipWriter w("SitDown", false);
-    w.Key(0, stand).Key(0.45f, lower, Ease::InSine).Key(0.85f, land, Ease::OutQuad).Key(1.25f, Seated());
+    w.Key(0, stand)
+        .Key(0.45f, lower, Ease::InSine)
+        .Key(0.85f, land, Ease::OutQuad)
+        .Key(1.25f, Seated());
     return w.Done();
 }
 
@@ -320,8 +343,15 @@ std::shared_ptr<AnimationClip> SeatedIdle() {
     back.head = {-1, -10, 4};
     back.ankleR = {-0.01f, 0.03f, 0.12f};
     ClipWriter w("SeatedIdle", true);
-    w.Key(0, base).Key(1.0f, swing).Key(2.0f, base).Key(3.2f, look).Key(4.4f, look).Key(5.4f, swing).Key(6.4f, back)
-        .Key(7.2f, back).Key(8, base);
+    w.Key(0, base)
+        .Key(1.0f, swing)
+        .Key(2.0f, base)
+        .Key(3.2f, look)
+        .Key(4.4f, look)
+        .Key(5.4f, swing)
+        .Key(6.4f, back)
+        .Key(7.2f, back)
+        .Key(8, base);
     w.Breathe(8, 2);
     return w.Done();
 }
@@ -473,7 +503,8 @@ std::vector<std::shared_ptr<AnimationClip>> PosingClips() {
     {  // 5 ThumbsUp: a fist held out, thumb up; the other hand on her hip.
         Stance a = Contrapposto(Side::Right);
         a.reachR = Reach{{0.14f, 1.14f, 0.3f}, {1, -0.6f, 0}, {0, 0.2f, 1}, {0, 1, 0}};
-        a.reachL = Reach{{-0.2f, 0.95f, 0.02f}, {-1, 0.1f, -0.5f}, {0.6f, -0.6f, 0.3f}, {0, 0.2f, 1}};
+        a.reachL =
+            Reach{{-0.2f, 0.95f, 0.02f}, {-1, 0.1f, -0.5f}, {0.6f, -0.6f, 0.3f}, {0, 0.2f, 1}};
         Stance b = a;
         b.head = {2, 0, 4};
         b.reachR->wrist += Vec3(0, 0.02f, 0.02f);
@@ -482,8 +513,10 @@ std::vector<std::shared_ptr<AnimationClip>> PosingClips() {
     {  // 6 HandsOnHips: sure of herself, shifting her weight.
         Stance a = Contrapposto(Side::Left), b = Contrapposto(Side::Right);
         for (Stance* s : {&a, &b}) {
-            s->reachL = Reach{{-0.2f, 0.95f, 0.0f}, {-1, 0.1f, -0.5f}, {0.6f, -0.6f, 0.3f}, {0, 0.2f, 1}};
-            s->reachR = Reach{{0.2f, 0.95f, 0.0f}, {1, 0.1f, -0.5f}, {-0.6f, -0.6f, 0.3f}, {0, 0.2f, 1}};
+            s->reachL =
+                Reach{{-0.2f, 0.95f, 0.0f}, {-1, 0.1f, -0.5f}, {0.6f, -0.6f, 0.3f}, {0, 0.2f, 1}};
+            s->reachR =
+                Reach{{0.2f, 0.95f, 0.0f}, {1, 0.1f, -0.5f}, {-0.6f, -0.6f, 0.3f}, {0, 0.2f, 1}};
         }
         clips.push_back(Rocking("HandsOnHips", a, b, 2.4f, 1));
     }
@@ -608,13 +641,16 @@ std::vector<std::string> ClipNames() {
 
 std::string PoseStateName(int pose) {
     const auto& posing = Clips().posing;
-    return pose >= 1 && pose <= static_cast<int>(posing.size()) ? posing[static_cast<size_t>(pose - 1)] : "";
+    return pose >= 1 && pose <= static_cast<int>(posing.size())
+               ? posing[static_cast<size_t>(pose - 1)]
+               : "";
 }
 
 std::shared_ptr<const AnimatorController> ShopController() {
     static const auto controller = [] {
         auto c = std::make_shared<AnimatorController>();
-        for (const char* t : {"Turn", "SitDown", "Idle"}) c->AddParameter(t, ParameterType::Trigger);
+        for (const char* t : {"Turn", "SitDown", "Idle"})
+            c->AddParameter(t, ParameterType::Trigger);
         c->AddState("Walk", Get("Walk")).AddTransition("Turn").When("Turn").Fade(0.2f);
         c->AddState("Turn", Get("Turn")).next = "Stand";
         c->AddState("Stand", Get("Stand")).AddTransition("SitDown").When("SitDown").Fade(0.25f);

@@ -61,9 +61,12 @@ const Look kLooks[2] = {
 constexpr Color kEyeDark = Color::Hex(0x2A1A24);
 constexpr Color kLips = Color::Hex(0xC4506C);
 
-const Surface kSkinSurface{.floats = {{"_Specular", 0.08f}, {"_Smoothness", 0.35f}, {"_Wrap", 0.35f}}};
-const Surface kClothSurface{.floats = {{"_Specular", 0.06f}, {"_Smoothness", 0.3f}, {"_Wrap", 0.3f}}};
-const Surface kHairSurface{.floats = {{"_Specular", 0.28f}, {"_Smoothness", 0.62f}, {"_Wrap", 0.25f}}};
+const Surface kSkinSurface{
+    .floats = {{"_Specular", 0.08f}, {"_Smoothness", 0.35f}, {"_Wrap", 0.35f}}};
+const Surface kClothSurface{
+    .floats = {{"_Specular", 0.06f}, {"_Smoothness", 0.3f}, {"_Wrap", 0.3f}}};
+const Surface kHairSurface{
+    .floats = {{"_Specular", 0.28f}, {"_Smoothness", 0.62f}, {"_Wrap", 0.25f}}};
 const Surface kEyeSurface{.floats = {{"_Specular", 0.7f}, {"_Smoothness", 0.9f}}};
 
 Vec3 Joint(int bone) {
@@ -79,7 +82,8 @@ float Smooth01(float e0, float e1, float x) {
 
 // The arm's direction at rest, and a frame across it (the mitten's flat and wide sides).
 Vec3 ArmDir(float side) {
-    return glm::normalize(Joint(side < 0 ? kHandL : kHandR) - Joint(side < 0 ? kLowerArmL : kLowerArmR));
+    return glm::normalize(Joint(side < 0 ? kHandL : kHandR) -
+                          Joint(side < 0 ? kLowerArmL : kLowerArmR));
 }
 
 Field Arm(float side, const Look& look) {
@@ -90,15 +94,16 @@ Field Arm(float side, const Look& look) {
     const std::string s = l ? ".L" : ".R";
     const Vec3 dir = ArmDir(side);
     std::vector<Field> parts = {
-        Capsule(shoulder + Vec3(-side * 0.012f, 0.004f, 0), elbow, 0.041f, 0.032f).Named("UpperArm" + s),
+        Capsule(shoulder + Vec3(-side * 0.012f, 0.004f, 0), elbow, 0.041f, 0.032f)
+            .Named("UpperArm" + s),
         Capsule(elbow, wrist, 0.031f, 0.024f).Named("LowerArm" + s),
         // A mitten: flat across the arm's swing, wide front to back, the thumb forward.
         Ellipsoid({0.02f, 0.05f, 0.034f})
             .Turned({0, 0, side * 38})
             .Moved(wrist + dir * 0.052f)
             .Named("Hand" + s),
-        Capsule(wrist + dir * 0.018f + Vec3(0, 0, 0.024f), wrist + dir * 0.058f + Vec3(0, 0, 0.036f),
-                0.012f, 0.011f)
+        Capsule(wrist + dir * 0.018f + Vec3(0, 0, 0.024f),
+                wrist + dir * 0.058f + Vec3(0, 0, 0.036f), 0.012f, 0.011f)
             .Named("Hand" + s),
     };
     (void)look;
@@ -112,9 +117,12 @@ Field Leg(float side) {
     const Vec3 ankle = Joint(l ? kFootL : kFootR);
     const std::string s = l ? ".L" : ".R";
     std::vector<Field> parts = {
-        Capsule(hip + Vec3(side * 0.008f, 0.03f, -0.005f), knee, 0.08f, 0.048f).Named("UpperLeg" + s),
+        Capsule(hip + Vec3(side * 0.008f, 0.03f, -0.005f), knee, 0.08f, 0.048f)
+            .Named("UpperLeg" + s),
         Capsule(knee, ankle, 0.045f, 0.026f).Named("LowerLeg" + s),
-        Ellipsoid({0.042f, 0.1f, 0.043f}).Moved(knee + Vec3(side * 0.004f, -0.115f, -0.014f)).Named("LowerLeg" + s),
+        Ellipsoid({0.042f, 0.1f, 0.043f})
+            .Moved(knee + Vec3(side * 0.004f, -0.115f, -0.014f))
+            .Named("LowerLeg" + s),
         // A foot arched for heels, shared with the shoes.
         FootSolid(l ? Side::Left : Side::Right).Named("Foot" + s),
     };
@@ -150,7 +158,9 @@ Field Head() {
         Sphere(0.011f).Moved({0, 1.45f, 0.124f}).Named("Head"),
     };
     for (float side : {-1.f, 1.f})
-        parts.push_back(Ellipsoid({0.012f, 0.024f, 0.017f}).Moved({side * 0.121f, 1.465f, -0.004f}).Named("Head"));
+        parts.push_back(Ellipsoid({0.012f, 0.024f, 0.017f})
+                            .Moved({side * 0.121f, 1.465f, -0.004f})
+                            .Named("Head"));
     return Union(parts, 0.03f);
 }
 
@@ -165,8 +175,10 @@ Shape Body(const Look& look) {
         // the shoulders.
         float front = wrap ? 1.16f + 1.1f * ax : 1.232f + 2.6f * ax * ax;
         float back = 1.262f;
-        float edge = glm::mix(back, front, Smooth01(-0.04f, 0.0f, p.z)) + std::max(0.f, ax - 0.095f) * 5;
-        float bodice = Smooth01(edge + 0.004f, edge - 0.004f, p.y) * Smooth01(0.76f, 0.8f, p.y) * Smooth01(1.35f, 1.335f, p.y);
+        float edge =
+            glm::mix(back, front, Smooth01(-0.04f, 0.0f, p.z)) + std::max(0.f, ax - 0.095f) * 5;
+        float bodice = Smooth01(edge + 0.004f, edge - 0.004f, p.y) * Smooth01(0.76f, 0.8f, p.y) *
+                       Smooth01(1.35f, 1.335f, p.y);
         // Sleeves down the upper arms.
         float sleeve = 0;
         const Vec3 shoulder = Joint(p.x < 0 ? kUpperArmL : kUpperArmR);
@@ -181,12 +193,15 @@ Shape Body(const Look& look) {
         float dress = std::max(bodice, sleeve);
         // Trims: a deeper band inside the neckline and round the sleeve ends, and the wrap's
         // crossing edge down to the tie.
-        float trim = bodice * Smooth01(edge - 0.016f, edge - 0.01f, p.y) * (p.z > -0.03f ? 1.f : 0.f);
-        if (onArm) trim = std::max(trim, sleeve * Smooth01(length - 0.014f, length - 0.008f, along));
+        float trim =
+            bodice * Smooth01(edge - 0.016f, edge - 0.01f, p.y) * (p.z > -0.03f ? 1.f : 0.f);
+        if (onArm)
+            trim = std::max(trim, sleeve * Smooth01(length - 0.014f, length - 0.008f, along));
         if (wrap && p.z > 0) {
             Vec2 a(0.0f, 1.16f), b(-0.1f, 1.0f), q(p.x, p.y);
             float t = std::clamp(glm::dot(q - a, b - a) / glm::dot(b - a, b - a), 0.f, 1.f);
-            trim = std::max(trim, bodice * Smooth01(0.006f, 0.003f, glm::length(q - (a + (b - a) * t))));
+            trim = std::max(trim,
+                            bodice * Smooth01(0.006f, 0.003f, glm::length(q - (a + (b - a) * t))));
         }
         Color c = Lerp(look.skin, look.dress, dress);
         c = Lerp(c, look.dressDeep, trim);
@@ -207,12 +222,21 @@ Shape Body(const Look& look) {
 // A skirt from the waist to above the knee, a real wall (out, round the hem, back in).
 Shape Skirt(const Look& look) {
     const bool wrap = look.cut == DressCut::Wrap;
-    std::vector<Vec2> outer =
-        wrap ? std::vector<Vec2>{{0.108f, 1.01f}, {0.162f, 0.93f}, {0.19f, 0.84f}, {0.222f, 0.7f}, {0.26f, 0.54f}}
-             : std::vector<Vec2>{{0.108f, 1.01f}, {0.16f, 0.93f}, {0.186f, 0.84f}, {0.207f, 0.7f}, {0.236f, 0.565f}};
+    std::vector<Vec2> outer = wrap ? std::vector<Vec2>{{0.108f, 1.01f},
+                                                       {0.162f, 0.93f},
+                                                       {0.19f, 0.84f},
+                                                       {0.222f, 0.7f},
+                                                       {0.26f, 0.54f}}
+                                   : std::vector<Vec2>{{0.108f, 1.01f},
+                                                       {0.16f, 0.93f},
+                                                       {0.186f, 0.84f},
+                                                       {0.207f, 0.7f},
+                                                       {0.236f, 0.565f}};
     const float hemY = outer.back().y, hemR = outer.back().x;
     std::vector<Vec2> profile = SmoothProfile(outer, 6);
-    for (Vec2 p : SmoothProfile({{hemR, hemY}, {hemR + 0.002f, hemY - 0.008f}, {hemR - 0.008f, hemY - 0.01f},
+    for (Vec2 p : SmoothProfile({{hemR, hemY},
+                                 {hemR + 0.002f, hemY - 0.008f},
+                                 {hemR - 0.008f, hemY - 0.01f},
                                  {hemR - 0.012f, hemY}},
                                 3))
         profile.push_back(p);
@@ -251,8 +275,12 @@ Shape Waist(const Look& look) {
     if (wrap) {
         Vec3 knot{-0.095f, 0.995f, 0.055f};
         parts.push_back(Sphere(0.018f).Moved(knot));
-        parts.push_back(Ellipsoid({0.036f, 0.02f, 0.012f}).Turned({0, -40, 18}).Moved(knot + Vec3(-0.03f, 0.012f, -0.01f)));
-        parts.push_back(Ellipsoid({0.036f, 0.02f, 0.012f}).Turned({0, -40, -18}).Moved(knot + Vec3(0.026f, 0.012f, 0.02f)));
+        parts.push_back(Ellipsoid({0.036f, 0.02f, 0.012f})
+                            .Turned({0, -40, 18})
+                            .Moved(knot + Vec3(-0.03f, 0.012f, -0.01f)));
+        parts.push_back(Ellipsoid({0.036f, 0.02f, 0.012f})
+                            .Turned({0, -40, -18})
+                            .Moved(knot + Vec3(0.026f, 0.012f, 0.02f)));
         parts.push_back(Capsule(knot, knot + Vec3(-0.022f, -0.11f, -0.006f), 0.011f, 0.008f));
         parts.push_back(Capsule(knot, knot + Vec3(0.008f, -0.09f, 0.01f), 0.011f, 0.008f));
     } else {
@@ -280,8 +308,8 @@ Shape Hair(const Look& look) {
         // Locks: from the crown down the back and past the face, waving as they fall.
         const int locks = 8;
         for (int i = 0; i < locks; ++i) {
-            float u = (i + 0.5f) / locks;       // across, 0 = her left
-            float a = (u - 0.5f) * 3.6f;        // radians around the head, 0 = the back
+            float u = (i + 0.5f) / locks;  // across, 0 = her left
+            float a = (u - 0.5f) * 3.6f;   // radians around the head, 0 = the back
             float x0 = std::sin(a) * 0.128f, z0 = -std::cos(a) * 0.118f - 0.01f;
             float length = 0.36f - 0.08f * std::abs(u - 0.5f) * 2;
             float phase = i * 1.7f;
@@ -294,24 +322,28 @@ Shape Hair(const Look& look) {
                 float wave = 0.017f * std::sin(t * 9.5f + phase);
                 // Hang clear of the shoulders and the back.
                 float back = y < 1.3f ? -0.145f : z0;
-                Vec3 p{x0 * spread + wave * std::cos(a), y, glm::mix(z0, back, Smooth01(1.42f, 1.28f, y)) + wave * std::sin(a)};
-                if (std::abs(x0) > 0.09f && y < 1.38f) p.z = std::min(p.z, -0.07f - 0.06f * (1.38f - y) / 0.3f);
+                Vec3 p{x0 * spread + wave * std::cos(a), y,
+                       glm::mix(z0, back, Smooth01(1.42f, 1.28f, y)) + wave * std::sin(a)};
+                if (std::abs(x0) > 0.09f && y < 1.38f)
+                    p.z = std::min(p.z, -0.07f - 0.06f * (1.38f - y) / 0.3f);
                 float r = 0.034f * (1 - 0.45f * t) + 0.008f;
                 parts.push_back(Capsule(prev, p, r + 0.003f, r));
                 prev = p;
             }
             // The end curls up and out.
-            parts.push_back(Sphere(0.018f).Moved(prev + Vec3(0.01f * std::sin(a), 0.012f, -0.006f)));
+            parts.push_back(
+                Sphere(0.018f).Moved(prev + Vec3(0.01f * std::sin(a), 0.012f, -0.006f)));
         }
     } else {
-        parts.push_back(Subtract(Ellipsoid({0.13f, 0.136f, 0.13f}).Moved({0, 1.512f, -0.01f}), face, 0.015f));
+        parts.push_back(
+            Subtract(Ellipsoid({0.13f, 0.136f, 0.13f}).Moved({0, 1.512f, -0.01f}), face, 0.015f));
         // Swept up into a bun high on the crown, with a tie at its base.
         parts.push_back(Ellipsoid({0.075f, 0.068f, 0.075f}).Moved({0, 1.688f, -0.04f}));
         parts.push_back(Capsule({0, 1.56f, -0.08f}, {0, 1.64f, -0.045f}, 0.05f, 0.04f));
         // Two fine wisps framing the face.
         for (float side : {-1.f, 1.f}) {
-            Vec3 a{side * 0.104f, 1.55f, 0.07f}, b{side * 0.124f, 1.5f, 0.066f}, c{side * 0.116f, 1.45f, 0.062f},
-                d{side * 0.124f, 1.41f, 0.056f};
+            Vec3 a{side * 0.104f, 1.55f, 0.07f}, b{side * 0.124f, 1.5f, 0.066f},
+                c{side * 0.116f, 1.45f, 0.062f}, d{side * 0.124f, 1.41f, 0.056f};
             parts.push_back(Capsule(a, b, 0.0085f, 0.007f));
             parts.push_back(Capsule(b, c, 0.007f, 0.006f));
             parts.push_back(Capsule(c, d, 0.006f, 0.0035f));
@@ -325,12 +357,15 @@ Shape Hair(const Look& look) {
         Vec3 d = p - Vec3(0, 1.5f, -0.01f);
         float band = 1 - Smooth01(0.0f, 0.05f, std::abs(d.y - 0.07f - 0.02f * d.z));
         float under = Smooth01(0.2f, -0.6f, n.y);
-        Color c = Lerp(look.hair, look.hairShine, 0.55f * band * Smooth01(-0.2f, 0.5f, n.y + n.z * 0.3f));
+        Color c =
+            Lerp(look.hair, look.hairShine, 0.55f * band * Smooth01(-0.2f, 0.5f, n.y + n.z * 0.3f));
         return Lerp(c, Lerp(look.hair, Color::Black(), 0.25f), 0.5f * under);
     });
     if (bun) {
         // A tie round the bun's base.
-        Shape tie = Polygonize(Torus(0.052f, 0.011f).Turned({-14, 0, 0}).Moved({0, 1.628f, -0.045f}), {.cellSize = 0.003f});
+        Shape tie =
+            Polygonize(Torus(0.052f, 0.011f).Turned({-14, 0, 0}).Moved({0, 1.628f, -0.045f}),
+                       {.cellSize = 0.003f});
         tie.Paint(look.accent);
         s.Merge(tie);
     }
@@ -349,8 +384,10 @@ std::pair<Vec3, Vec3> OnSurface(const Field& field, Vec3 p, float lift) {
     float outside = 0.3f, inside = -0.05f;  // z bounds of the search
     for (int i = 0; i < 30; ++i) {
         float mid = 0.5f * (outside + inside);
-        if (field.Distance({p.x, p.y, mid}) > lift) outside = mid;
-        else inside = mid;
+        if (field.Distance({p.x, p.y, mid}) > lift)
+            outside = mid;
+        else
+            inside = mid;
     }
     Vec3 q(p.x, p.y, outside);
     const float e = 0.0005f;
@@ -379,36 +416,43 @@ Shape Face(const Look& look) {
         auto [rim, n] = OnSurface(head, {side * 0.05f, 1.464f, 0}, 0);
         const float yaw = std::atan2(n.x, n.z) * kRad2Deg, pitch = -std::asin(n.y) * kRad2Deg;
         const Quat turn = EulerToQuat({pitch, yaw, 0});
-        const Vec3 across = turn * Vec3(1, 0, 0), up = turn * Vec3(0, 1, 0), out = turn * Vec3(0, 0, 1);
+        const Vec3 across = turn * Vec3(1, 0, 0), up = turn * Vec3(0, 1, 0),
+                   out = turn * Vec3(0, 0, 1);
         const float rx = 0.0235f, ry = 0.0305f, rz = 0.011f;
         const Vec3 eye = rim - out * (rz - 0.0035f);
-        Shape e = Polygonize(Ellipsoid({rx, ry, rz}).Turned({pitch, yaw, 0}).Moved(eye), {.cellSize = 0.0021f});
+        Shape e = Polygonize(Ellipsoid({rx, ry, rz}).Turned({pitch, yaw, 0}).Moved(eye),
+                             {.cellSize = 0.0021f});
         e.Paint(kEyeDark);
         // A lighter warm brown low in the eye, like an iris catching light.
         e.PaintBy([&](Vec3 p, Vec3) {
             float low = glm::dot(p - eye, up) / ry;
             return Lerp(kEyeDark, Color::Hex(0x7A4A46), 0.55f * Smooth01(-0.1f, -0.85f, low));
         });
-        Shape glint = Polygonize(Union(Sphere(0.0068f).Moved(eye + out * 0.0085f + across * side * 0.007f + up * 0.01f),
-                                       Sphere(0.0032f).Moved(eye + out * 0.009f - across * side * 0.008f - up * 0.009f)),
-                                 {.cellSize = 0.0014f});
+        Shape glint = Polygonize(
+            Union(Sphere(0.0068f).Moved(eye + out * 0.0085f + across * side * 0.007f + up * 0.01f),
+                  Sphere(0.0032f).Moved(eye + out * 0.009f - across * side * 0.008f - up * 0.009f)),
+            {.cellSize = 0.0014f});
         glint.Paint(Color::White());
         e.Merge(glint);
         // The upper lash line round the eye's top rim, heavier at the outer corner, with a flick.
         std::vector<Vec3> lash;
         for (float a : {175.f, 140.f, 100.f, 60.f, 25.f, 0.f}) {
             float r = a * kDeg2Rad;
-            Vec3 p = eye + across * (side * rx * 1.08f * std::cos(r)) + up * (ry * 1.06f * std::sin(r));
+            Vec3 p =
+                eye + across * (side * rx * 1.08f * std::cos(r)) + up * (ry * 1.06f * std::sin(r));
             lash.push_back(OnSurface(head, p, 0.0012f).first);
         }
-        lash.push_back(OnSurface(head, eye + across * side * rx * 1.45f + up * ry * 0.38f, 0.001f).first);
-        e.Merge(Stroke(lash, 0.0036f, lashColor, Curve{{0, 0.35f}, {0.3f, 0.8f}, {0.75f, 1.1f}, {1, 0.2f}}));
+        lash.push_back(
+            OnSurface(head, eye + across * side * rx * 1.45f + up * ry * 0.38f, 0.001f).first);
+        e.Merge(Stroke(lash, 0.0036f, lashColor,
+                       Curve{{0, 0.35f}, {0.3f, 0.8f}, {0.75f, 1.1f}, {1, 0.2f}}));
         WeighBy(e, [bone](Vec3) -> std::vector<BoneInfluence> { return {{bone, 1}}; });
         face.Merge(e);
         // A soft arched brow.
         std::vector<Vec3> brow;
         for (float t : {-0.9f, -0.3f, 0.3f, 1.f}) {
-            Vec3 p = eye + across * (side * t * 0.026f) + up * (0.052f - 0.008f * t * t - 0.002f * t);
+            Vec3 p =
+                eye + across * (side * t * 0.026f) + up * (0.052f - 0.008f * t * t - 0.002f * t);
             brow.push_back(OnSurface(head, p, 0.0012f).first);
         }
         Shape b = Stroke(brow, 0.0032f, look.brow, Curve{{0, 0.7f}, {0.35f, 1}, {1, 0.3f}});
@@ -449,7 +493,8 @@ Model BuildCustomer(int index) {
     const Look& look = kLooks[index];
     Model m;
     m.name = index == 0 ? "Customer1" : "Customer2";
-    for (int b = 0; b < kBoneCount; ++b) m.AddPivot(kBones[b].name, RestLocalPosition(b), kBones[b].parent);
+    for (int b = 0; b < kBoneCount; ++b)
+        m.AddPivot(kBones[b].name, RestLocalPosition(b), kBones[b].parent);
 
     Shape body = Body(look);
     Shape skirt = Skirt(look);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -23,14 +22,18 @@ using namespace platform::model;
 Field FootSolid(Side side, float inflate) {
     const float k = Sign(side), g = inflate;
     auto at = [k](Vec3 p) { return Vec3(p.x * -k, p.y, p.z); };  // tables are the left foot's
-    return Union({Sphere(0.028f + g).Moved(at({-0.1f, 0.118f, -0.033f})),
-                  Capsule(at({-0.1f, 0.118f, -0.012f}), at({-0.1f, 0.03f, 0.062f}), 0.027f + g, 0.022f + g),
-                  Ellipsoid({0.027f + g, 0.014f + g, 0.034f + g}).Turned({6, 0, 0}).Moved(at({-0.1f, 0.021f, 0.088f}))},
-                 0.018f);
+    return Union(
+        {Sphere(0.028f + g).Moved(at({-0.1f, 0.118f, -0.033f})),
+         Capsule(at({-0.1f, 0.118f, -0.012f}), at({-0.1f, 0.03f, 0.062f}), 0.027f + g, 0.022f + g),
+         Ellipsoid({0.027f + g, 0.014f + g, 0.034f + g})
+             .Turned({6, 0, 0})
+             .Moved(at({-0.1f, 0.021f, 0.088f}))},
+        0.018f);
 }
 
 Surface ShoeSurface(Color color) {
-    return Surface{.color = color, .floats = {{"_Specular", 0.4f}, {"_Smoothness", 0.78f}, {"_Wrap", 0.2f}}};
+    return Surface{.color = color,
+                   .floats = {{"_Specular", 0.4f}, {"_Smoothness", 0.78f}, {"_Wrap", 0.2f}}};
 }
 
 namespace {
@@ -57,7 +60,12 @@ Shape Sole(float thick, Color color) {
         path.push_back({kX + 0.05f * std::max(0.f, z - 0.06f), Footbed(z) - thick * 0.5f, z});
     Shape base = Loft(Spline(path), Outline::RoundedRect({1, thick}, thick * 0.5f, 3),
                       {.rings = 40,
-                       .width = Curve{{0, 0.026f}, {0.06f, 0.05f}, {0.35f, 0.044f}, {0.62f, 0.062f}, {0.85f, 0.052f}, {1, 0.016f}}});
+                       .width = Curve{{0, 0.026f},
+                                      {0.06f, 0.05f},
+                                      {0.35f, 0.044f},
+                                      {0.62f, 0.062f},
+                                      {0.85f, 0.052f},
+                                      {1, 0.016f}}});
     base.Paint(color);
     return base;
 }
@@ -65,9 +73,10 @@ Shape Sole(float thick, Color color) {
 // A heel from under the heel seat to the floor; its round foot stands on y = 0.
 Shape Heel(float top, float bottom, Color color, Color lift) {
     const float floor = std::max(0.006f, bottom);
-    Shape heel = Polygonize(Union(Capsule({kX, body::kHeelSeat.y - 0.008f, -0.05f}, {kX, floor, -0.057f}, top, bottom),
-                                  Cylinder(0.007f, bottom + 0.0012f, 0.002f).Moved({kX, 0.0035f, -0.057f}), 0.003f),
-                            {.cellSize = std::max(0.0025f, bottom * 0.5f)});
+    Shape heel = Polygonize(
+        Union(Capsule({kX, body::kHeelSeat.y - 0.008f, -0.05f}, {kX, floor, -0.057f}, top, bottom),
+              Cylinder(0.007f, bottom + 0.0012f, 0.002f).Moved({kX, 0.0035f, -0.057f}), 0.003f),
+        {.cellSize = std::max(0.0025f, bottom * 0.5f)});
     heel.Paint(color).PaintWhere([](Vec3 p, Vec3) { return p.y < 0.008f; }, lift);
     return heel;
 }
@@ -80,29 +89,38 @@ Shape Leather(const Field& shape, float cell, Color color) {
 
 // A thin band of leather round the foot between two depths.
 Field Band(float z0, float z1) {
-    return Intersect(Subtract(FootSolid(Side::Left, 0.0045f), FootSolid(Side::Left, 0.0005f)), Slab(z0, z1));
+    return Intersect(Subtract(FootSolid(Side::Left, 0.0045f), FootSolid(Side::Left, 0.0005f)),
+                     Slab(z0, z1));
 }
 
 // The opening of a closed shoe round the ankle and over the instep; `depth` lowers it.
 Field Throat(float depth) {
-    return Ellipsoid({0.07f, 0.125f, 0.06f}).Turned({-18, 0, 0}).Moved({kX, 0.197f - depth, 0.004f});
+    return Ellipsoid({0.07f, 0.125f, 0.06f})
+        .Turned({-18, 0, 0})
+        .Moved({kX, 0.197f - depth, 0.004f});
 }
 
 // The pump's upper: over the foot with a pointed toe, open at the instep.
 Field PumpUpper() {
-    Field upper = Union(FootSolid(Side::Left, 0.006f),
-                        Ellipsoid({0.024f, 0.016f, 0.04f}).Turned({4, 0, 0}).Moved({kX + 0.003f, 0.021f, 0.1f}), 0.018f);
+    Field upper = Union(
+        FootSolid(Side::Left, 0.006f),
+        Ellipsoid({0.024f, 0.016f, 0.04f}).Turned({4, 0, 0}).Moved({kX + 0.003f, 0.021f, 0.1f}),
+        0.018f);
     return Subtract(upper, Throat(0), 0.005f);
 }
 
 Field AnkleStrap() {
-    return Torus(0.031f, 0.0048f).Scaled({0.9f, 1, 1}).Turned({-8, 0, 0}).Moved({kX, 0.158f, -0.01f});
+    return Torus(0.031f, 0.0048f)
+        .Scaled({0.9f, 1, 1})
+        .Turned({-8, 0, 0})
+        .Moved({kX, 0.158f, -0.01f});
 }
 
 // From the left foot in character space to the shoe frame: mirrored onto the right foot,
 // then turned so the toe points along -x.
 Mat4 LeftToShoeFrame() {
-    return glm::mat4_cast(glm::angleAxis(glm::radians(-90.f), Vec3(0, 1, 0))) * glm::scale(Mat4(1), Vec3(-1, 1, 1));
+    return glm::mat4_cast(glm::angleAxis(glm::radians(-90.f), Vec3(0, 1, 0))) *
+           glm::scale(Mat4(1), Vec3(-1, 1, 1));
 }
 
 // A hole pivot at `at` on the left shoe looking out along `out` (character space).
@@ -149,24 +167,27 @@ Model StandInShoe(int id) {
     Shape upper, sole, heel;
     float heelR = 0.01f;
     switch (id) {
-    case 2:  // strappy sandal: open toe, thin straps over the toes and round the ankle
-        sole = Sole(0.0075f, deep);
-        heel = Heel(0.01f, 0.0042f, deep, Lerp(deep, Color::Black(), 0.3f));
-        upper = Leather(Union({Band(0.072f, 0.086f), Band(0.098f, 0.108f), Band(-0.075f, -0.035f), AnkleStrap()}, 0.003f),
-                        0.0022f, c);
-        break;
-    case 3:  // ankle-strap platform: a closed round toe, a block heel
-        heelR = 0.018f;
-        sole = Sole(0.012f, deep);
-        heel = Heel(0.02f, 0.016f, deep, Lerp(deep, Color::Black(), 0.3f));
-        upper = Leather(Union(Subtract(FootSolid(Side::Left, 0.007f), Throat(-0.012f), 0.006f), AnkleStrap(), 0.004f),
-                        0.0035f, c);
-        break;
-    default:  // pump: a stiletto, cut low at the instep
-        sole = Sole(0.008f, deep);
-        heel = Heel(0.012f, 0.0048f, c, deep);
-        upper = Leather(PumpUpper(), 0.0035f, c);
-        break;
+        case 2:  // strappy sandal: open toe, thin straps over the toes and round the ankle
+            sole = Sole(0.0075f, deep);
+            heel = Heel(0.01f, 0.0042f, deep, Lerp(deep, Color::Black(), 0.3f));
+            upper = Leather(Union({Band(0.072f, 0.086f), Band(0.098f, 0.108f),
+                                   Band(-0.075f, -0.035f), AnkleStrap()},
+                                  0.003f),
+                            0.0022f, c);
+            break;
+        case 3:  // ankle-strap platform: a closed round toe, a block heel
+            heelR = 0.018f;
+            sole = Sole(0.012f, deep);
+            heel = Heel(0.02f, 0.016f, deep, Lerp(deep, Color::Black(), 0.3f));
+            upper = Leather(Union(Subtract(FootSolid(Side::Left, 0.007f), Throat(-0.012f), 0.006f),
+                                  AnkleStrap(), 0.004f),
+                            0.0035f, c);
+            break;
+        default:  // pump: a stiletto, cut low at the instep
+            sole = Sole(0.008f, deep);
+            heel = Heel(0.012f, 0.0048f, c, deep);
+            upper = Leather(PumpUpper(), 0.0035f, c);
+            break;
     }
     upper.ChartUVs({.projection = Projection::Box});
     const Mat4 frame = LeftToShoeFrame();
@@ -193,8 +214,8 @@ namespace {
 
 // Appends `mesh` moved by `m` (a mirror flips the winding) as slot `slot`'s triangles,
 // weighted fully to `bone`.
-void AppendTransformed(Mesh& out, std::vector<std::vector<uint32_t>>& slots, size_t slot, const Mesh& mesh,
-                       const Mat4& m, int bone) {
+void AppendTransformed(Mesh& out, std::vector<std::vector<uint32_t>>& slots, size_t slot,
+                       const Mesh& mesh, const Mat4& m, int bone) {
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
     const bool flip = glm::determinant(glm::mat3(m)) < 0;
@@ -203,7 +224,8 @@ void AppendTransformed(Mesh& out, std::vector<std::vector<uint32_t>>& slots, siz
         Vec3 nv = v < mesh.normals.size() ? mesh.normals[v] : Vec3(0, 1, 0);
         out.normals.push_back(glm::normalize(n * nv));
         out.uv.push_back(v < mesh.uv.size() ? mesh.uv[v] : Vec2(0));
-        out.uv2.push_back(v < mesh.uv2.size() ? mesh.uv2[v] : (v < mesh.uv.size() ? mesh.uv[v] : Vec2(0)));
+        out.uv2.push_back(v < mesh.uv2.size() ? mesh.uv2[v]
+                                              : (v < mesh.uv.size() ? mesh.uv[v] : Vec2(0)));
         out.colors.push_back(v < mesh.colors.size() ? mesh.colors[v] : Color::White());
         out.boneIndices.push_back({static_cast<uint8_t>(bone), 0, 0, 0});
         out.boneWeights.push_back(Vec4(1, 0, 0, 0));
@@ -211,7 +233,8 @@ void AppendTransformed(Mesh& out, std::vector<std::vector<uint32_t>>& slots, siz
     if (slots.size() <= slot) slots.resize(slot + 1);
     auto& tris = slots[slot];
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1], c = base + mesh.indices[i + 2];
+        uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
+                 c = base + mesh.indices[i + 2];
         tris.insert(tris.end(), {a, flip ? c : b, flip ? b : c});
     }
 }
@@ -260,7 +283,8 @@ int AddWornShoe(Model& figure, int id) {
         int i = shoe.Find(pivot);
         return i < 0 ? fallback : Vec3(shoe.PartMatrix(i)[3]);
     };
-    const Mat4 right = FitToRightFoot(pointOf("SoleHeel", {0.055f, 0.09f, 0}), pointOf("SoleToe", {-0.11f, 0.007f, 0}));
+    const Mat4 right = FitToRightFoot(pointOf("SoleHeel", {0.055f, 0.09f, 0}),
+                                      pointOf("SoleToe", {-0.11f, 0.007f, 0}));
     const Mat4 left = glm::scale(Mat4(1), Vec3(-1, 1, 1)) * right;
 
     // The shoe's mesh parts in order, the painted one moved to its slot.
@@ -268,7 +292,8 @@ int AddWornShoe(Model& figure, int id) {
     int painted = -1;
     for (int i = 0; i < static_cast<int>(shoe.parts.size()); ++i) {
         if (!Worn(shoe.parts[static_cast<size_t>(i)])) continue;
-        if (shoe.parts[static_cast<size_t>(i)].name == "Upper") painted = static_cast<int>(meshParts.size());
+        if (shoe.parts[static_cast<size_t>(i)].name == "Upper")
+            painted = static_cast<int>(meshParts.size());
         meshParts.push_back(i);
     }
     if (painted >= 0) {
@@ -290,7 +315,8 @@ int AddWornShoe(Model& figure, int id) {
         surfaces.push_back(part.surface);
     }
     for (const auto& tris : slots) {
-        mesh->subMeshes.push_back({static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(tris.size())});
+        mesh->subMeshes.push_back(
+            {static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(tris.size())});
         mesh->indices.insert(mesh->indices.end(), tris.begin(), tris.end());
     }
     ModelPart part;
@@ -310,8 +336,9 @@ int AddWornShoe(Model& figure, int id) {
     auto [gemMesh, gemSurface] = GemLook();
     for (Side side : {Side::Left, Side::Right}) {
         const int foot = side == Side::Left ? kFootL : kFootR;
-        const int holder = figure.AddPivot((side == Side::Left ? "DiamondsL" : "DiamondsR") + std::to_string(id),
-                                           Vec3(0), figure.Find(kBones[foot].name));
+        const int holder =
+            figure.AddPivot((side == Side::Left ? "DiamondsL" : "DiamondsR") + std::to_string(id),
+                            Vec3(0), figure.Find(kBones[foot].name));
         for (int h = 0; h < static_cast<int>(shoe.parts.size()); ++h) {
             const ModelPart& hole = shoe.parts[static_cast<size_t>(h)];
             if (hole.name != "Hole" || hole.mesh) continue;

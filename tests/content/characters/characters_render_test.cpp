@@ -60,7 +60,8 @@ TEST_F(CharactersRenderTest, EachCharacterShows) {
         for (int y = 0; y < shown.Height(); ++y)
             for (int x = 0; x < shown.Width(); ++x) {
                 Color p = shown.GetPixel(x, y);
-                colours.insert(uint32_t(p.r * 63) << 12 | uint32_t(p.g * 63) << 6 | uint32_t(p.b * 63));
+                colours.insert(uint32_t(p.r * 63) << 12 | uint32_t(p.g * 63) << 6 |
+                               uint32_t(p.b * 63));
             }
         EXPECT_GT(colours.size(), 40u) << c.what << ": the picture is nearly flat";
         figure->SetActive(false);

@@ -29,7 +29,8 @@ protected:
         EngineTest::SetUp();
         content::RegisterModels();
         // Built up front (no worker here), so figures get their skin at once.
-        for (const char* name : {"Customer1", "Customer2", "EndFigure1", "EndFigure2"}) ModelLibrary::Get(name);
+        for (const char* name : {"Customer1", "Customer2", "EndFigure1", "EndFigure2"})
+            ModelLibrary::Get(name);
     }
 
     static std::vector<SkinnedMeshRenderer*> Skins(Node* root) {
@@ -74,7 +75,8 @@ TEST_F(CharactersTest, SkinWeightsSumToOneWithAtMostFourBonesOfTheRig) {
                 const Vec4 w = mesh.boneWeights[v];
                 float sum = 0;
                 for (int k = 0; k < 4; ++k) {
-                    ASSERT_TRUE(std::isfinite(w[k]) && w[k] >= 0) << name << "/" << part.name << " vertex " << v;
+                    ASSERT_TRUE(std::isfinite(w[k]) && w[k] >= 0)
+                        << name << "/" << part.name << " vertex " << v;
                     if (w[k] > 0) {
                         ASSERT_LT(mesh.boneIndices[v][k], kBoneCount) << name << "/" << part.name;
                     }
@@ -101,7 +103,9 @@ TEST_F(CharactersTest, TheBodysPartsAreWeightedToTheirBones) {
         {{0, 1.5f, 0}, kHead},
         {mid(kUpperArmL, kLowerArmL), kUpperArmL},
         {mid(kLowerArmR, kHandR), kLowerArmR},
-        {kBones[kHandL].joint + glm::normalize(kBones[kHandL].joint - kBones[kLowerArmL].joint) * 0.06f, kHandL},
+        {kBones[kHandL].joint +
+             glm::normalize(kBones[kHandL].joint - kBones[kLowerArmL].joint) * 0.06f,
+         kHandL},
         {mid(kUpperLegR, kLowerLegR), kUpperLegR},
         {mid(kLowerLegL, kFootL), kLowerLegL},
         {kBones[kFootR].joint + Vec3(0, -0.04f, 0.07f), kFootR},
@@ -136,7 +140,8 @@ TEST_F(CharactersTest, TheRestPaletteLeavesEveryMeshUnchanged) {
             float worst = 0, worstNormal = 0;
             for (size_t v = 0; v < positions.size(); ++v) {
                 worst = std::max(worst, glm::distance(positions[v], r->sharedMesh->vertices[v]));
-                worstNormal = std::max(worstNormal, glm::distance(normals[v], r->sharedMesh->normals[v]));
+                worstNormal =
+                    std::max(worstNormal, glm::distance(normals[v], r->sharedMesh->normals[v]));
             }
             EXPECT_LT(worst, 2e-5f) << name << "/" << r->GetNode()->name;
             EXPECT_LT(worstNormal, 1e-4f) << name << "/" << r->GetNode()->name;
@@ -198,18 +203,21 @@ TEST_F(CharactersTest, ClipsSampledAtTheirKeysGiveTheKeyedLocalTransforms) {
             for (const anim::QuatKey& key : track.rotation) {
                 animator->Play(name, 0, key.time / length);
                 animator->Advance(0);
-                ASSERT_LT(Degrees(bone->LocalRotation(), key.value), 0.05f) << name << " " << track.path << " at " << key.time;
+                ASSERT_LT(Degrees(bone->LocalRotation(), key.value), 0.05f)
+                    << name << " " << track.path << " at " << key.time;
                 ++checked;
             }
             for (const anim::Vec3Key& key : track.position) {
                 animator->Play(name, 0, key.time / length);
                 animator->Advance(0);
-                ASSERT_LT(glm::distance(bone->LocalPosition(), key.value), 1e-5f) << name << " " << track.path;
+                ASSERT_LT(glm::distance(bone->LocalPosition(), key.value), 1e-5f)
+                    << name << " " << track.path;
             }
             for (const anim::Vec3Key& key : track.scale) {
                 animator->Play(name, 0, key.time / length);
                 animator->Advance(0);
-                ASSERT_LT(glm::distance(bone->LocalScale(), key.value), 1e-5f) << name << " " << track.path;
+                ASSERT_LT(glm::distance(bone->LocalScale(), key.value), 1e-5f)
+                    << name << " " << track.path;
             }
         }
     }
@@ -218,7 +226,8 @@ TEST_F(CharactersTest, ClipsSampledAtTheirKeysGiveTheKeyedLocalTransforms) {
     auto blink = FindClip("Blink");
     for (const anim::NodeTrack& track : blink->nodeTracks)
         for (const anim::Vec3Key& key : track.scale)
-            EXPECT_LT(glm::distance(blink->SampleNode(track.path, key.time).scale, key.value), 1e-6f);
+            EXPECT_LT(glm::distance(blink->SampleNode(track.path, key.time).scale, key.value),
+                      1e-6f);
 }
 
 TEST_F(CharactersTest, BoundsContainTheSkinnedVerticesInEveryClip) {
@@ -258,7 +267,8 @@ TEST_F(CharactersTest, TheWalkPlantsEachFootWhileSheMovesOnAndSwaysAsSheGoes) {
         Side side;
         float strike;  // share of the cycle at which the heel comes down
     };
-    const Foot feet[] = {{Find(root, "Foot.L"), Side::Left, 0}, {Find(root, "Foot.R"), Side::Right, 0.5f}};
+    const Foot feet[] = {{Find(root, "Foot.L"), Side::Left, 0},
+                         {Find(root, "Foot.R"), Side::Right, 0.5f}};
     Vec3 lo(1e9f), hi(-1e9f);
     float armLo = 1e9f, armHi = -1e9f;
     for (const Foot& f : feet) {
@@ -337,7 +347,8 @@ TEST_F(CharactersTest, TheShopCustomerTakesHerTriggersInOrderEvenWhenFiredEarly)
         EXPECT_EQ(state(), "Walk") << c.what;
         auto reach = [&](const char* trigger, const char* s) {
             if (trigger) a->SetTrigger(trigger);
-            EXPECT_TRUE(StepUntil([&] { return state() == s; }, 240)) << c.what << ": " << s << ", at " << state();
+            EXPECT_TRUE(StepUntil([&] { return state() == s; }, 240))
+                << c.what << ": " << s << ", at " << state();
         };
         if (c.early) {
             for (const char* t : {"Turn", "SitDown", "Idle"}) a->SetTrigger(t);
@@ -394,7 +405,8 @@ TEST_F(CharactersTest, ShowTriggersAndPoseNumbersReachDistinctPoses) {
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = 0; j < i; ++j) {
                 float most = 0;
-                for (size_t b = 0; b < all[i].size(); ++b) most = std::max(most, Degrees(all[i][b], all[j][b]));
+                for (size_t b = 0; b < all[i].size(); ++b)
+                    most = std::max(most, Degrees(all[i][b], all[j][b]));
                 EXPECT_GT(most, degrees) << "poses " << j + 1 << " and " << i + 1 << " look alike";
             }
     };
@@ -428,7 +440,8 @@ TEST_F(CharactersTest, ShowTriggersAndPoseNumbersReachDistinctPoses) {
     distinct(twelve, 15);
     a->SetInteger("pose", 13);
     Step(5);
-    EXPECT_EQ(a->CurrentStateName(), PoseStateName(12)) << "out of range numbers leave the pose alone";
+    EXPECT_EQ(a->CurrentStateName(), PoseStateName(12))
+        << "out of range numbers leave the pose alone";
 }
 
 TEST_F(CharactersTest, EndFiguresWearEachShoeModelOnBothFeetWithItsDiamonds) {
@@ -456,8 +469,9 @@ TEST_F(CharactersTest, EndFiguresWearEachShoeModelOnBothFeetWithItsDiamonds) {
             }
             EXPECT_EQ(bones, (std::set<std::string>{"Foot.L", "Foot.R"})) << id;
             EXPECT_NEAR(lowest, 0, 0.006f) << id << ": the shoes stand on the floor";
-            for (auto [holder, foot] : {std::pair{f.shoeDiamondR[static_cast<size_t>(id - 1)], footR},
-                                        std::pair{f.shoeDiamondL[static_cast<size_t>(id - 1)], footL}}) {
+            for (auto [holder, foot] :
+                 {std::pair{f.shoeDiamondR[static_cast<size_t>(id - 1)], footR},
+                  std::pair{f.shoeDiamondL[static_cast<size_t>(id - 1)], footL}}) {
                 ASSERT_NE(holder, nullptr) << id;
                 EXPECT_EQ(holder->Parent(), foot) << id;
                 std::vector<MeshRenderer*> gems;

@@ -37,10 +37,12 @@ TEST(RigTest, LegsPutTheAnkleOnReachableTargetsWithTheFootTurnedAsAsked) {
         RigWorld w = Evaluate(pose);
         const int ankle = c.side == Side::Left ? kFootL : kFootR;
         const int knee = c.side == Side::Left ? kLowerLegL : kLowerLegR;
-        EXPECT_LT(glm::distance(w.position[ankle], RestAnkle(c.side) + c.ankleOffset), 1e-4f) << c.what;
+        EXPECT_LT(glm::distance(w.position[ankle], RestAnkle(c.side) + c.ankleOffset), 1e-4f)
+            << c.what;
         EXPECT_LT(AngleBetween(w.rotation[ankle], foot), 0.05f) << c.what;
         // Bones keep their lengths and the knee bends forward, never backward.
-        EXPECT_NEAR(glm::distance(w.position[knee], w.position[ankle]), glm::length(RestLocalPosition(ankle)), 1e-4f)
+        EXPECT_NEAR(glm::distance(w.position[knee], w.position[ankle]),
+                    glm::length(RestLocalPosition(ankle)), 1e-4f)
             << c.what;
         Vec3 hip = w.position[c.side == Side::Left ? kUpperLegL : kUpperLegR];
         Vec3 mid = (hip + w.position[ankle]) * 0.5f;
@@ -54,7 +56,8 @@ TEST(RigTest, ALegOutOfReachPointsStraightAtItsTarget) {
     PlaceLeg(pose, Side::Left, target);
     RigWorld w = Evaluate(pose);
     Vec3 hip = w.position[kUpperLegL], ankle = w.position[kFootL];
-    const float length = glm::length(RestLocalPosition(kLowerLegL)) + glm::length(RestLocalPosition(kFootL));
+    const float length =
+        glm::length(RestLocalPosition(kLowerLegL)) + glm::length(RestLocalPosition(kFootL));
     EXPECT_NEAR(glm::distance(hip, ankle), length, 1e-3f);
     EXPECT_GT(glm::dot(glm::normalize(ankle - hip), glm::normalize(target - hip)), 0.9999f);
 }
@@ -77,7 +80,8 @@ TEST(RigTest, MirroredPosesMirrorEveryJoint) {
     pose.Set(kHips, {3, 8, -5});
     pose.Set(kChest, {-2, -6, 4});
     PoseArm(pose, Side::Left, {.out = 120, .forward = 20, .elbow = 40});
-    PlaceLeg(pose, Side::Right, RestAnkle(Side::Right) + Vec3(0.02f, 0.05f, 0.15f), EulerToQuat({20, 10, 0}));
+    PlaceLeg(pose, Side::Right, RestAnkle(Side::Right) + Vec3(0.02f, 0.05f, 0.15f),
+             EulerToQuat({20, 10, 0}));
     const RigWorld a = Evaluate(pose), b = Evaluate(Mirror(pose));
     for (int i = 0; i < kBoneCount; ++i) {
         std::string name = kBones[i].name, other = name;
