@@ -219,7 +219,8 @@ private:
     }
 
     // A copy of the mesh coloured by its groups' shares.
-    static MeshPtr WeightColours(const Mesh& mesh, const std::vector<model::Influence>& influences) {
+    static MeshPtr WeightColours(const Mesh& mesh,
+                                 const std::vector<model::Influence>& influences) {
         auto painted = std::make_shared<Mesh>(mesh);
         for (size_t v = 0; v < painted->colors.size() && v < influences.size(); ++v) {
             const model::Influence& in = influences[v];

@@ -22,10 +22,6 @@ namespace primitives = platform::primitives;
 namespace ui = platform::ui;
 namespace art = content::hud_art;
 
-namespace {
-
-}  // namespace
-
 game::RoleControl* BuildCustomer(Node* parent, platform::Light* sceneLight) {
     // She walks from the door to the origin, then sits behind the gauge.
     Node* customer = Node::Create("Customer", parent);

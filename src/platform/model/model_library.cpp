@@ -304,7 +304,8 @@ Node* ModelLibrary::Instantiate(const std::string& name, Node* parent) {
             Entry& e = *it->second;
             if (e.materials.size() != model->parts.size()) {
                 e.materials.clear();
-                for (const ModelPart& part : model->parts) e.materials.push_back(MakeMaterials(part));
+                for (const ModelPart& part : model->parts)
+                    e.materials.push_back(MakeMaterials(part));
             }
             materials = e.materials;
         }
