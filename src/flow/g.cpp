@@ -1,6 +1,5 @@
 #include "flow/g.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 
 #include "data/data_center.h"
 #include "platform/camera/camera.h"
+#include "platform/core/compat.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
@@ -129,14 +129,10 @@ std::string ElementText(const char* v) {
     return v ? v : "";
 }
 std::string ElementText(double v) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    return platform::ShortestText(v);
 }
 std::string ElementText(float v) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    return platform::ShortestText(v);
 }
 }  // namespace detail
 

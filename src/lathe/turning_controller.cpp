@@ -143,13 +143,9 @@ bool TurningController::StartAtLeftAxisPoint(std::vector<FixedPoint>& path, int6
             if (start == n || path[j].X < path[start].X) start = j;
         }
     }
-    bool anchored = start != n;
-    if (!anchored) {
-        // Touching the axis at a single point still holds on to it.
-        for (size_t i = 0; i < n; ++i)
-            if (path[i].Y == axisY && (start == n || path[i].X < path[start].X)) start = i;
-        anchored = start != n;
-    }
+    // Only an axis edge holds a piece: one that touches the axis at a single point is
+    // loose, and keeping it would break the format (its last point is off the axis).
+    const bool anchored = start != n;
     if (!anchored) {
         start = 0;
         for (size_t i = 1; i < n; ++i)

@@ -56,7 +56,14 @@ public:
     float Height() const { return height; }
     int CircumferenceSegmentCount() const { return circumferenceSegmentCount; }
     const std::vector<Vec2>& Edge() const { return edge; }
-    // A copy of the profile (the edge's points); none while cut through.
+    // A copy of the profile: (x, -y) of p[1] .. p[n-2], the edge's points; none while cut
+    // through. The first point lies at the left end. The list is not monotonic in x: a cut
+    // that leaves an overhang makes it run back in x, and once a cavity has been opened up
+    // to the axis (an undercut) it goes on past the right end, back along the axis (points
+    // with y = -b) and around the cavity, so the last point need not be the right end. A
+    // reader that needs the radius at a given x takes every segment that spans that x
+    // (the outer surface is the largest radius among them), never the first one found
+    // walking forward.
     std::optional<std::vector<Vec2>> Points() const;
 
     void AddPostShapeChangeAction(std::function<void()> action);
@@ -76,8 +83,9 @@ public:
     std::function<void()> failHook;
 
     // Turns a result polygon so it starts at its left axis point (the end of its
-    // right-to-left axis edge). Returns false for a slab that touches the axis nowhere;
-    // it then starts at its leftmost (then highest) point. Public for tests.
+    // right-to-left axis edge). Returns false for a piece without an axis edge (a slab,
+    // or one that touches the axis at a single point); it then starts at its leftmost
+    // (then highest) point. Public for tests.
     static bool StartAtLeftAxisPoint(std::vector<FixedPoint>& path, int64_t axisY);
 
     // Pieces detached so far (each started its own routine); for tests and the lab.

@@ -124,7 +124,7 @@ void TurningMeshBuilder::WriteRing(size_t k, const BuildParams& bp) {
     const EdgeVertexProp& rec = records[k];
     const Vec2 p = (*bp.edge)[static_cast<size_t>(rec.edgeIndex)];
     const size_t ring = rules.size();
-    const float m = p.y - bp.ly;
+    const float m = p.y + bp.ly;  // edge y is -y; the axis lies at y = ly
     const float u = (p.x - bp.x0) / bp.W * 0.8f + 0.1f;
     const float B = m * kDepth / 6.f;
     const float px = p.x - bp.lx;
@@ -249,7 +249,7 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
 
     BuildRecords(e);
     if (isStart) {
-        startRaduis = e[0].y - bp.ly;
+        startRaduis = e[0].y + bp.ly;
         startNoX = records[0].baseNormal.x;
         startNRY = records[0].baseNormal.y;
         isStart = false;

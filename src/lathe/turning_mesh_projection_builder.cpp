@@ -47,7 +47,7 @@ void TurningMeshProjectionBuilder::UpdateMesh() {
     mesh->normals.clear();
     mesh->colors.clear();
     for (size_t i = 0; i < n; ++i) {
-        const float x = e[i].x - lx, y = e[i].y - ly;
+        const float x = e[i].x - lx, y = e[i].y + ly;  // the radius: edge y is -y
         mesh->vertices[2 * i] = Vec3(x, y, 0);
         mesh->vertices[2 * i + 1] = Vec3(x, -y, 0);
     }

@@ -23,6 +23,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
+#include "support/step_player.h"
 #include "ui/end_result_panel.h"
 #include "ui/play_ui.h"
 
@@ -90,17 +91,20 @@ TEST_F(FlowE2ETest, PlayOneLevelAndMoveOnToTheNext) {
     Tap(startArea ? startArea : tip);
     ASSERT_NE(Gm().gp, game::GamePhase::Prepare);
 
-    // Each phase's panel reports through its next button.
+    // The foot is measured and the heel carved with the finger (support/step_player.h);
+    // the later panels report through their next buttons.
     Node* gaugePanel = Hud().gaugeUI->GetNode();
     ASSERT_TRUE(StepUntil([&] { return Active(gaugePanel); }, 300));
     EXPECT_EQ(Scene().currentPhase, Phase::Gauge);
-    Tap(gaugePanel->FindChild("Next"));
+    testsupport::StepPlayer player;
+    player.stage = testsupport::StepPlayer::Stage::WaitGauge;
+    ASSERT_TRUE(StepUntil([&] {
+        player.Frame();
+        return player.Done();
+    }, 4000));
+    Step(2);  // the tap on NEXT lands
     EXPECT_TRUE(Hud().customerUI->stepsList[0]->ActiveSelf());
-
-    Node* carvePanel = Hud().carveUI->GetNode();
-    ASSERT_TRUE(StepUntil([&] { return Active(carvePanel); }, 300));
-    EXPECT_EQ(Scene().currentPhase, Phase::Carve);
-    Tap(carvePanel->FindChild("Next"));
+    EXPECT_TRUE(Hud().customerUI->stepsList[1]->ActiveSelf());
 
     Node* paintPanel = Hud().paintUI->GetNode();
     ASSERT_TRUE(StepUntil([&] { return Active(paintPanel); }, 600));
@@ -193,8 +197,8 @@ TEST_F(FlowE2ETest, ShopSceneLoadsAndLeadsBack) {
     Gm().GoToShopScene();
     Step(2);
     EXPECT_EQ(platform::Engine::Get().ActiveSceneName(), "ShopScene");
-    EXPECT_TRUE(platform::FindNode("Shelf"));
-    Tap(platform::FindNode("Canvas/Back"));
+    EXPECT_TRUE(platform::FindNode("Workpiece"));
+    Tap(platform::FindNode("Canvas/TopBar/Back"));
     Step(2);
     EXPECT_EQ(platform::Engine::Get().ActiveSceneName(), "PlayScene");
 }

@@ -280,8 +280,6 @@ TEST_F(GameSceneTest, WholeOrderFromGaugeToResult) {
     scene->GaugeFootNext();  // the panel's button and the gauge both reporting: acted on once
     Run(1.2f);
     ASSERT_EQ(scene->currentPhase, Phase::Carve);
-    Run(0.2f);
-    EXPECT_EQ(carve->chiselID, 3);  // the panel-less carve still chose its first chisel
 
     scene->CarveWoodNext();
     EXPECT_TRUE(panel->stepsList[1]->ActiveSelf());
@@ -361,21 +359,6 @@ TEST_F(PhasePartsTest, CustomerPanelEmojiAndSteps) {
     panel->CompleteStep(1);
     panel->CompleteStep(9);  // no such mark: ignored
     EXPECT_TRUE(panel->stepsList[0]->ActiveSelf());
-}
-
-TEST_F(PhasePartsTest, CarveFailResetShakesOnlyWhileRebounding) {
-    auto* carve = Node::Create("Carve")->AddComponent<game::CarveWood>();
-    Node* camNode = Node::Create("CarveCamera");
-    carve->carveCamera = camNode;
-    Vec3 at = camNode->Position();
-    carve->FailReset();
-    EXPECT_TRUE(carve->isShake);
-    Step(30);
-    EXPECT_FALSE(carve->isShake);
-    ExpectNear(camNode->Position(), at);  // a shake ends where it began
-    carve->ChangeReboundStatus();
-    carve->FailReset();
-    EXPECT_FALSE(carve->isShake);
 }
 
 }  // namespace

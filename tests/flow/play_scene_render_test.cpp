@@ -31,7 +31,7 @@ void Script(int frame) {
             gm->GameStart();
             break;
         case 280:
-            hud->gaugeUI->NextBtnOnClick();
+            hud->gaugeUI->NextStepBtnOnClick();
             break;
         case 390:
             hud->carveUI->NextBtnOnClick();

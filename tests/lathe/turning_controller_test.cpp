@@ -292,6 +292,30 @@ TEST_F(TurningControllerTest, CavityOpenedUpToTheAxisKeepsTheWood) {
     EXPECT_TRUE(controller->holes.empty());
     EXPECT_EQ(controller->DetachedCount(), 0);
     EXPECT_EQ(controller->polygon->front(), MathExtension::ToVector2i(Vec2(-0.5f, 0)));
+    // Points() goes past the right end, back along the axis and around the cavity.
+    EXPECT_EQ(*controller->Points(), (std::vector<Vec2>{{-0.5f, 1},
+                                                        {0.5f, 1},
+                                                        {0.5f, 0},
+                                                        {-0.25f, 0},
+                                                        {-0.25f, 0.625f},
+                                                        {-0.375f, 0.625f}}));
+}
+
+TEST_F(TurningControllerTest, PieceTouchingTheAxisAtOnePointIsDetached) {
+    MakeWorkpiece({0, 0, 0}, false);
+    Step();
+    // Takes the band along the axis but for a spike whose tip meets the axis exactly; the
+    // wood's two profile ends then lie either side of the middle.
+    controller->ClipPolygon(Poly({{-0.6f, -0.3f},
+                                  {-0.05f, -0.3f},
+                                  {0.125f, 0},
+                                  {0.15f, -0.3f},
+                                  {0.6f, -0.3f},
+                                  {0.6f, 0.1f},
+                                  {-0.6f, 0.1f}}));
+    EXPECT_FALSE(controller->polygon);
+    EXPECT_EQ(controller->DetachedCount(), 1);
+    EXPECT_TRUE(controller->Edge().empty());
 }
 
 TEST(TurningControllerStart, RotatesToTheLeftAxisPoint) {
@@ -316,8 +340,8 @@ TEST(TurningControllerStart, RotatesToTheLeftAxisPoint) {
          true,
          "two axis edges"},
         {{{2, -4}, {4, 0}, {0, -4}},
-         {{4, 0}, {0, -4}, {2, -4}},
-         true,
+         {{0, -4}, {2, -4}, {4, 0}},
+         false,
          "touches the axis at one point"},
         {{{4, -3}, {4, -1}, {0, -1}, {0, -3}}, {{0, -1}, {0, -3}, {4, -3}, {4, -1}}, false, "slab"},
     };

@@ -68,6 +68,18 @@ TEST_F(TurningMeshBuilderTest, RingTracesTheHangingRectangle) {
     EXPECT_NEAR(M().vertices[37].z, std::cos(37 * 6.2831855f / 50), 1e-5f);
 }
 
+TEST_F(TurningMeshBuilderTest, AxisAwayFromTheParentOriginGivesTheSameMesh) {
+    MakeWorkpiece({0, 0, 0});
+    Step();
+    const std::vector<Vec3> atOrigin = M().vertices;
+    const float radius = builder->startRaduis;
+    ResetProcess();
+    MakeWorkpiece({0.5f, -4, 0});
+    Step();
+    EXPECT_FLOAT_EQ(builder->startRaduis, radius);
+    EXPECT_EQ(M().vertices, atOrigin);
+}
+
 TEST_F(TurningMeshBuilderTest, TextureCoordinatesFollowTheLayout) {
     MakeWorkpiece();
     Step();

@@ -37,6 +37,17 @@ TEST_F(ProjectionTest, TwoPointProfileGivesAMirroredQuad) {
     EXPECT_TRUE(m.dynamic);
 }
 
+TEST_F(ProjectionTest, AxisBelowTheParentOriginStillSpansTheRadius) {
+    MakeWorkpiece({1, -4, 0}, false);
+    MakeProjection();
+    Step();
+    controller->ResetState();
+    const platform::Mesh& m = *projection->mesh;
+    ASSERT_EQ(m.vertices.size(), 4u);
+    EXPECT_EQ(m.vertices[0], Vec3(-0.5f, 1, 0));
+    EXPECT_EQ(m.vertices[1], Vec3(-0.5f, -1, 0));
+}
+
 TEST_F(ProjectionTest, FollowsCutsAndEmptiesWhenCutThrough) {
     MakeWorkpiece({0, 0, 0}, false);
     MakeProjection();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/hud/hud_art.h"
+#include "content/shop/shop_art.h"
 #include "flow/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -210,6 +211,45 @@ void BuildTopBar(Node* bar, game::PlayUI* playUI) {
     anim->controller = BlowController();
     anim->SetEnabled(false);  // the first reward enables it, which plays the pulse
     playUI->coinTextAnim = anim;
+}
+
+// Shows `follower` exactly while `leader` is active (a component on an always-active node,
+// since a hidden node's own components get no frame hooks).
+class ShowWhileActive : public platform::Component {
+public:
+    platform::Ref<Node> leader;
+    platform::Ref<Node> follower;
+    void LateUpdate() override {
+        Node* l = leader.Get();
+        Node* f = follower.Get();
+        if (l && f && f->ActiveSelf() != l->ActiveInHierarchy()) f->SetActive(l->ActiveInHierarchy());
+    }
+};
+
+// The way into the lathe workshop ("ShopScene" through GameManager::GoToShopScene): a round
+// badge under the money, offered while the shop waits for the start tap, so an order under
+// way is never left by a stray tap.
+void BuildWorkshopEntry(Node* hud, Node* tip) {
+    Node* entry = Place("WorkshopEntry", hud, {1, 1}, {0.5f, 0.5f}, {236, 250}, {-36 - 118, -246 - 125});
+    Shadow(entry, {0.5f, 0.5f}, {0.5f, 0.5f}, {170, 170}, {0, 28}, 85, 0.2f);
+    Node* face = Place("Face", entry, {0.5f, 0.5f}, {0.5f, 0.5f}, {170, 170}, {0, 28});
+    AddImage(face, ui::SpriteCache::Circle(170), Color(1, 1, 1, 0.97f));
+    AddImage(Centered("Badge", face, {146, 146}), shop::art::SpindleBadge())->raycastTarget = false;
+    // GoToShopScene plays the tap itself.
+    AddButton(
+        face,
+        [] {
+            if (auto* gm = Manager()) gm->GoToShopScene();
+        },
+        false);
+    Node* caption = Place("Caption", entry, {0.5f, 0}, {0.5f, 0}, {236, 66}, {0, 0});
+    AddRounded(caption, 33, art::kPink)->raycastTarget = false;
+    ui::Text* t = AddText(Stretch("Text", caption, 14), "WORKSHOP", 32, Color::White());
+    t->raycastTarget = false;
+    entry->SetActive(false);
+    auto* follow = hud->AddComponent<ShowWhileActive>();
+    follow->leader = tip;
+    follow->follower = entry;
 }
 
 void BuildWishedShoe(Node* hud, game::PlayUI* playUI) {
@@ -567,6 +607,7 @@ PlayHud BuildPlayHud() {
     out.playUI = playUI;
     BuildTip(hud, playUI);
     BuildWishedShoe(hud, playUI);
+    if (playUI->tipText) BuildWorkshopEntry(hud, playUI->tipText->GetNode());
     Node* next = PillButton(
         "NextButton", hud, {520, 150}, {0, -760}, art::kMint, "NEXT", [] {}, true);
     playUI->nextButton = next->GetComponent<ui::Button>();

@@ -65,6 +65,8 @@ game::ImbueDiamond* BuildDiamondSet(platform::Node* parent);
 
 // Each builds its panel under `parent` (hidden until its phase).
 game::GaugeFootPanel* BuildGaugePanel(platform::Node* parent);
+// Pins the gauge panel's finger guide over the gauge set's start pad.
+void AimGaugeGuide(game::GaugeFootPanel* panel, game::GaugeFoot* gauge);
 game::CarveWoddPanel* BuildCarvePanel(platform::Node* parent);
 game::PaintShoePanel* BuildPaintPanel(platform::Node* parent);
 game::ImbueDiamondPanel* BuildDiamondPanel(platform::Node* parent);

@@ -48,7 +48,6 @@ using platform::Vec2;
 using platform::Vec3;
 namespace ui = platform::ui;
 namespace art = content::hud_art;
-namespace palette = content::palette;
 using namespace content::play;
 
 namespace {
@@ -124,6 +123,7 @@ void BuildPlay() {
     PlayHud hud = BuildPlayHud();
     Node* panelParent = hud.panels ? hud.panels : hud.canvas;
     auto* gaugePanel = BuildGaugePanel(panelParent);
+    AimGaugeGuide(gaugePanel, gauge);
     auto* carvePanel = BuildCarvePanel(panelParent);
     auto* paintPanel = BuildPaintPanel(panelParent);
     auto* imbuePanel = BuildDiamondPanel(panelParent);
@@ -163,7 +163,7 @@ void RegisterPlayScenes() {
     auto& engine = platform::Engine::Get();
     engine.RegisterScene(play::kStartupScene, BuildStartup);
     engine.RegisterScene(game::G::Scenes::PLAY_SCENE, BuildPlay);
-    engine.RegisterScene(game::G::Scenes::SHOP_SCENE, shop::BuildShop);
+    shop::RegisterShopScene();
 }
 
 const char* FirstSceneName() {

@@ -168,6 +168,7 @@ std::string OutboxSink::ToJsonLine(const Event& e) {
 void OutboxSink::Write(const Event& event) {
     std::string error;
     if (Append(ToJsonLine(event) + '\n', error)) {
+        DataWritten();
         if (lostSinceFailure > 0)
             Log("Analytics: " + path + " can be written again; " +
                 std::to_string(lostSinceFailure) + " event(s) were lost");

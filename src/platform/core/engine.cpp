@@ -274,7 +274,7 @@ void Engine::RunDestruction() {
 
 // ---------------------------------------------------------------- scheduler
 
-void Engine::ScheduleNextFrame(std::shared_ptr<RoutineState> s, std::coroutine_handle<> h) {
+void Engine::ScheduleNextFrame(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h) {
     if (!s) {
         Log("A routine waited without being started by a component");
         return;
@@ -282,8 +282,8 @@ void Engine::ScheduleNextFrame(std::shared_ptr<RoutineState> s, std::coroutine_h
     waits.push_back({std::move(s), h, time.frameCount});
 }
 
-void Engine::ScheduleWait(std::shared_ptr<RoutineState> s, std::coroutine_handle<> h, float seconds,
-                          bool realtime) {
+void Engine::ScheduleWait(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h,
+                          float seconds, bool realtime) {
     if (!s) {
         Log("A routine waited without being started by a component");
         return;
@@ -294,7 +294,7 @@ void Engine::ScheduleWait(std::shared_ptr<RoutineState> s, std::coroutine_handle
     waits.push_back(std::move(w));
 }
 
-void Engine::ScheduleEndOfFrame(std::shared_ptr<RoutineState> s, std::coroutine_handle<> h) {
+void Engine::ScheduleEndOfFrame(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h) {
     if (!s) {
         Log("A routine waited without being started by a component");
         return;
@@ -302,7 +302,7 @@ void Engine::ScheduleEndOfFrame(std::shared_ptr<RoutineState> s, std::coroutine_
     endOfFrame.push_back({std::move(s), h, time.frameCount});
 }
 
-void Engine::ScheduleUntil(std::shared_ptr<RoutineState> s, std::coroutine_handle<> h,
+void Engine::ScheduleUntil(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h,
                            std::function<bool()> condition) {
     if (!s) {
         Log("A routine waited without being started by a component");

@@ -126,11 +126,11 @@ public:
     }
 
     // --- scheduler (used by the routine awaiters and Component) ---
-    void ScheduleNextFrame(std::shared_ptr<RoutineState> s, std::coroutine_handle<> h);
-    void ScheduleWait(std::shared_ptr<RoutineState> s, std::coroutine_handle<> h, float seconds,
+    void ScheduleNextFrame(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h);
+    void ScheduleWait(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h, float seconds,
                       bool realtime);
-    void ScheduleEndOfFrame(std::shared_ptr<RoutineState> s, std::coroutine_handle<> h);
-    void ScheduleUntil(std::shared_ptr<RoutineState> s, std::coroutine_handle<> h,
+    void ScheduleEndOfFrame(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h);
+    void ScheduleUntil(std::shared_ptr<RoutineState> s, coro::coroutine_handle<> h,
                        std::function<bool()> condition);
     void ScheduleInvoke(uint64_t ownerId, std::string name, float delay, std::function<void()> fn);
     void CancelInvokes(uint64_t ownerId, const std::string* name);
@@ -152,7 +152,7 @@ private:
 
     struct Waiting {
         std::shared_ptr<RoutineState> state;
-        std::coroutine_handle<> handle;
+        coro::coroutine_handle<> handle;
         uint64_t frame;
         double due = -1;  // < 0: next frame
         bool realtime = false;

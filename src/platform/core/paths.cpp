@@ -12,6 +12,7 @@
 namespace platform {
 namespace {
 std::filesystem::path gDataDir;
+std::function<void()> gDataWritten;
 
 std::filesystem::path MakeTempDir() {
     auto base = std::filesystem::temp_directory_path() /
@@ -49,6 +50,15 @@ const std::filesystem::path& DataDir() {
         });
     }
     return gDataDir;
+}
+
+void DataWritten() {
+    if (gDataWritten) gDataWritten();
+}
+
+void SetDataWrittenHook(std::function<void()> hook) {
+    gDataWritten = std::move(hook);
+    AddProcessReset(&gDataWritten, [] { gDataWritten = nullptr; });
 }
 
 }  // namespace platform

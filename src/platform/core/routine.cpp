@@ -17,8 +17,8 @@ void RoutineState::Abort() {
     }
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.continuation) return p.continuation;
     // Outermost routine: it owns itself through its state; free the frame now.
@@ -29,7 +29,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
             h.destroy();
         }
     }
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -55,7 +55,7 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     auto& child = handle.promise();
     child.state = parent.promise().state;
     child.continuation = parent;

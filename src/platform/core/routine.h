@@ -11,10 +11,11 @@
 //
 // A routine runs at once up to its first suspension. Member-function coroutines are
 // safe: the routine dies with its component.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "platform/core/compat.h"
 
 namespace platform {
 
@@ -23,7 +24,7 @@ enum class RoutineStatus { Running, Succeeded, Aborted };
 struct RoutineState {
     uint64_t ownerId = 0;
     RoutineStatus status = RoutineStatus::Running;
-    std::coroutine_handle<> top;  // the outermost frame, owned here once started
+    coro::coroutine_handle<> top;  // the outermost frame, owned here once started
     bool resuming = false;        // an abort while running frees the frame afterwards
     void Abort();
 };
@@ -32,21 +33,21 @@ class Routine {
 public:
     struct promise_type {
         std::shared_ptr<RoutineState> state;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle(h) {}
@@ -57,7 +58,7 @@ public:
 
     // Awaiting a routine runs it inside the awaiting one until it ends.
     bool await_ready() const noexcept { return !handle || handle.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
     Handle Release() {

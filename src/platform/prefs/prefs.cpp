@@ -29,6 +29,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/process.h"
 
 namespace platform {
@@ -572,6 +573,7 @@ int SaveHeld(Store& s, bool log = true) {
         if (!sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK");
         return rc;
     }
+    DataWritten();
     size_t n = s.held.size() + (s.heldDeleteAll ? 1 : 0);
     s.held.clear();
     s.heldDeleteAll = false;
@@ -628,7 +630,10 @@ bool Write(const std::string& what, const Change& c) {
         } else {
             rc = Step(s, c);
         }
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            DataWritten();
+            return true;
+        }
         if (!IsDamage(rc) || !Recover(s, rc, what)) break;
     }
     if (s.path.empty()) return Write(what, c);  // the file was lost and no fresh one started

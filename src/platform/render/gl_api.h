@@ -96,6 +96,9 @@ bool Load(ProcLoader loader);
 // The context is going away: GPU mirrors must not call GL any more.
 void Unload();
 bool IsLoaded();
+// Whether the loaded context speaks OpenGL ES (WebGL 2 in the browser, or a GLES 3 context
+// on the desktop): shaders then get the GLSL ES 3.00 header.
+bool IsES();
 // Changes with every Load and Unload; GPU objects remember the one they were made in.
 uint64_t Generation();
 

@@ -104,6 +104,12 @@ struct ProgramSet {
     uint64_t generation = 0;
 };
 
+// One source for every backend; only the version header differs. GLSL ES wants default
+// precisions; highp everywhere keeps both builds computing alike.
+constexpr const char* kCoreHeader = "#version 330 core\n";
+constexpr const char* kEsHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+
 constexpr const char* kPrelude = R"glsl(
 uniform mat4 _ObjectToWorld;
 uniform mat4 _WorldToObject;
@@ -159,10 +165,11 @@ std::unique_ptr<Program> BuildProgram(const Shader& shader, int passIndex, bool 
                        (skinned ? " (skinned)" : "");
     const std::string& body = shader.Pass(passIndex).source;
     const char* defines = skinned ? "#define SKINNED 1\n" : "";
-    std::string vs = std::string("#version 330 core\n#define VERTEX 1\n") + defines + kPrelude +
-                     kVertexInputs + shaders::kCommon + body;
-    std::string fs = std::string("#version 330 core\n#define FRAGMENT 1\n") + defines + kPrelude +
+    std::string header = gl::IsES() ? kEsHeader : kCoreHeader;
+    std::string vs = header + "#define VERTEX 1\n" + defines + kPrelude + kVertexInputs +
                      shaders::kCommon + body;
+    std::string fs =
+        header + "#define FRAGMENT 1\n" + defines + kPrelude + shaders::kCommon + body;
     GLuint v = CompileStage(GL_VERTEX_SHADER, vs, what);
     GLuint f = v ? CompileStage(GL_FRAGMENT_SHADER, fs, what) : 0;
     if (!v || !f) {

@@ -103,6 +103,14 @@ ShaderPtr Shader::Find(const std::string& name) {
     return nullptr;
 }
 
+std::vector<std::string> Shader::Names() {
+    auto& r = State();
+    if (!r.builtinsAdded) AddBuiltins(r);
+    std::vector<std::string> names;
+    for (const auto& entry : r.shaders) names.push_back(entry.first);
+    return names;
+}
+
 void Shader::Register(ShaderPtr shader) {
     if (!shader) return;
     auto& r = State();

@@ -1,9 +1,11 @@
 #pragma once
-// Shaders: GLSL sources kept in the repo (shaders/*.h), one program per pass, written to
-// compile as GLSL 330 core and GLSL ES 3.00 alike. A pass source holds both stages, the
-// vertex stage under `#ifdef VERTEX` and the fragment stage under `#ifdef FRAGMENT`. The
-// renderer puts the version line and this prelude first (GLES 3 style: explicit attribute
-// locations, no legacy built-ins):
+// Shaders: GLSL sources kept in the repo (shaders/*.h), one program per pass, each of
+// which must compile both as GLSL 330 core (desktop) and as GLSL ES 3.00 (WebGL 2): no
+// #version line, no implicit int-to-float conversions, no desktop-only built-ins. A pass
+// source holds both stages, the vertex stage under `#ifdef VERTEX` and the fragment stage
+// under `#ifdef FRAGMENT`. The renderer puts the backend's version header ("330 core", or
+// "300 es" with highp default precisions) and this prelude first (explicit attribute
+// locations, no legacy built-ins); a test compiles every registered shader as ES too:
 //   uniform mat4 _ObjectToWorld, _WorldToObject, _MatrixV, _MatrixP, _MatrixVP, _MatrixMVP;
 //   uniform vec4 _WorldSpaceCameraPos, _Time (seconds, 0, 0, 0);
 //   vertex inputs: a_Position (0), a_Normal (1), a_UV0 (2), a_UV1 (3), a_Color (4);
@@ -54,6 +56,8 @@ public:
     // Null with a log line for an unknown name. Register replaces a shader of the same name.
     static ShaderPtr Find(const std::string& name);
     static void Register(ShaderPtr shader);
+    // Names of every registered shader, the built-ins included.
+    static std::vector<std::string> Names();
 
     const std::string& Name() const { return name; }
     int PassCount() const { return static_cast<int>(passes.size()); }

@@ -64,7 +64,8 @@ ShadowBox FitShadowBox(const Vec3& lightDirection, std::span<const Vec3> viewCor
     float minX = std::floor(((x0 + x1) * 0.5f - side * 0.5f) / texel) * texel;
     float minY = std::floor(((y0 + y1) * 0.5f - side * 0.5f) / texel) * texel;
     // Along the light: from the nearest caster to the farthest one; receivers past it
-    // compare at depth 1 and stay shadowed where a caster covers them.
+    // compare at depth 1 (ShadowVisibility clamps) and stay shadowed where a caster covers
+    // them.
     float margin = std::max(texel * 2, (chi.z - clo.z) * 0.01f);
     float minZ = clo.z - margin, maxZ = chi.z + margin;
 

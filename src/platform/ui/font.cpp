@@ -27,8 +27,12 @@
 
 namespace platform::ui {
 
-const char* Font::kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* Font::kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Debian's DejaVu on the desktop; the browser build packs the same files under /fonts.
+#ifndef ATELIER_FONT_DIR
+#define ATELIER_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+const char* Font::kRegularPath = ATELIER_FONT_DIR "/DejaVuSans.ttf";
+const char* Font::kBoldPath = ATELIER_FONT_DIR "/DejaVuSans-Bold.ttf";
 
 struct Font::Impl {
     std::vector<unsigned char> data;

@@ -2,6 +2,11 @@
 // The windowed main loop that the app's main() calls after loading its first scene:
 // opens the SDL backend, renders every frame and stops when the window closes, after
 // maxFrames, or once the requested screenshot is written.
+//
+// In the browser the page owns the loop: RunWindowed hands the frame to it as a callback
+// (one per animation frame) and unwinds main() without returning into it, so nothing the
+// loop uses may live on main()'s stack; the loop keeps its own copy of the options. The
+// page hears how the run ended through Module.onLoopEnd(code).
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,7 +32,8 @@ struct WindowOptions {
     std::function<void(int frame)> onBeforeFrame;
 };
 
-// 0 on a clean end, 1 when no window could be opened, 2 when the screenshot failed.
+// 0 on a clean end, 1 when no window could be opened, 2 when the screenshot failed. In the
+// browser it returns only when no window could be opened.
 int RunWindowed(const WindowOptions& options);
 
 }  // namespace platform

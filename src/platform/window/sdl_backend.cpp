@@ -88,8 +88,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : s(std::make_unique<St
     }
     s->videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -107,7 +108,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : s(std::make_unique<St
     s->fullscreen = options.fullscreen;
     s->context = SDL_GL_CreateContext(s->window);
     if (!s->context) {
-        Log(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        Log(std::string("window: no ") + (options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
+            " context: " + SDL_GetError());
         return;
     }
     SDL_GL_MakeCurrent(s->window, s->context);

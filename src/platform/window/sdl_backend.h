@@ -1,9 +1,10 @@
 #pragma once
-// The desktop backend: an SDL2 window with an OpenGL 3.3 core context (720 × 1280
+// The SDL backend: an SDL2 window with an OpenGL 3.3 core context (720 × 1280
 // portrait by default, resizable, high-DPI aware, vsync), pointer events into Input,
 // F11 for fullscreen and F12 for a PNG screenshot into the data directory. With SDL's
 // offscreen video driver (SDL_VIDEODRIVER=offscreen, Mesa EGL) it renders without a
-// display, for CI and --screenshot.
+// display, for CI and --screenshot. In the browser the window is the page's canvas and the
+// context OpenGL ES 3.0 (WebGL 2).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ struct SdlBackendOptions {
     bool fullscreen = false;
     // Use SDL's offscreen driver even when a display exists.
     bool offscreen = false;
+    // An OpenGL ES 3.0 context instead of 3.3 core: WebGL 2 in the browser; on the desktop,
+    // a check that shaders compile as GLSL ES 3.00.
+    bool gles = false;
     // Where F12 writes screenshots; empty: the data directory.
     std::filesystem::path screenshotDir;
 };

@@ -60,6 +60,10 @@ float ShadowVisibility(vec4 coord) {
     if (_ShadowParams.x < 0.5) return 1.0;
     vec3 c = coord.xyz;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0) return 1.0;
+    // Receivers past the farthest caster must compare at 1. GL clamps the reference for a
+    // fixed-point depth map, but ANGLE on SwiftShader keeps DEPTH_COMPONENT24 as a float
+    // depth and does not, which shadowed the whole floor behind the casters.
+    c.z = clamp(c.z, 0.0, 1.0);
     // Four compared bilinear taps on a rotated grid: a soft edge a few texels wide.
     float r = _ShadowParams.y * _ShadowParams.z;
     float s = texture(_ShadowMap, vec3(c.xy + vec2(-0.38, -0.92) * r, c.z));

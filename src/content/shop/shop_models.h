@@ -1,0 +1,55 @@
+#pragma once
+// The workshop's 3D set, built from primitives until the art issue's models replace them.
+// Each function is one piece the art will swap; its comment says what the real model must
+// provide so the workshop keeps working. World frame: the turning axis is the x axis
+// (y = 0, z = 0), the blank spans x from -10 to 10 and hangs down to y = -6; the camera
+// looks along +z from z = -58.
+#include "platform/core/math.h"
+#include "platform/core/node.h"
+#include "platform/render/material.h"
+
+namespace content::shop {
+
+struct ChiselKind;
+
+// The lathe: headstock (left), tailstock (right), bed. Must provide: the two centres on
+// the axis at x = -10 and x = 10 holding the blank's ends; nothing inside the cylinder of
+// radius 6.5 around the axis between them, nor in front of z = -1.2 below it (where the
+// chisel moves); the bed's top below y = -7.
+void BuildLatheSet(platform::Node* parent);
+
+// A chisel's look on its node: blade, ferrule and handle. Must provide: a blade whose
+// outline in the node's x-y plane matches kind.outline (tip up, the node's origin inside
+// the blade), the handle hanging below it, everything within z from -0.5 to 0.5 of the
+// node; no collider (the outline cuts, the model only shows).
+void BuildChiselModel(platform::Node* chisel, const ChiselKind& kind);
+
+// The room around the lathe: bench, tools on the wall, window light. Must provide: the
+// bench top at y = -9.5 from z = -1.5 backwards; nothing in front of z = 2 above the
+// bench; the wall itself is the tinted backdrop (BackgroundFitCamera, z = 22), so the
+// room's back pieces stay in front of it and light enough for the HUD.
+void BuildWorkshopInterior(platform::Node* parent);
+
+// The workpiece's material: wood with the paint texture over it ("Workshop/PaintedWood").
+// Must provide: a shader that shows "_PaintTex" over the wood by its alpha and reads the
+// turned mesh's texture coordinates (channel 0).
+platform::MaterialPtr WorkpieceMaterial();
+
+// The pattern's silhouette material: a clear tint drawn over the wood whatever lies in
+// front, so the target shape always reads.
+platform::MaterialPtr PatternMaterial();
+
+// A line along the edge of the silhouette in the node's mesh filter (kept up to date as
+// the mesh changes), a little in front of it, so the target shape reads crisply.
+void AddSilhouetteOutline(platform::Node* silhouette);
+
+// Two soft cards behind the evaluation's pieces (the workpiece at `right`, the pattern
+// mirrored at x = -right.x), shown from the score to the next level start. Must provide:
+// cards facing -z that stay behind both pieces (the pieces stand upright, 20 tall).
+void BuildResultStage(platform::Node* parent, platform::Vec3 right);
+
+// The card behind the silhouettes of the turning state (centre, size in world units).
+// Must provide: a flat card facing -z, behind z = 0 by at least 0.5.
+void BuildProjectionCard(platform::Node* parent, platform::Vec3 centre, platform::Vec2 size);
+
+}  // namespace content::shop

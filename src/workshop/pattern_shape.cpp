@@ -1,0 +1,97 @@
+#include "workshop/pattern_shape.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/process.h"
+
+namespace game {
+
+namespace {
+
+std::shared_ptr<const PatternShape>& CurrentSlot() {
+    static std::shared_ptr<const PatternShape> current;
+    platform::AddProcessReset(&current, [] { current.reset(); });
+    return current;
+}
+
+bool ReadVec2(const nlohmann::json& j, platform::Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = platform::Vec2(j[0].get<float>(), j[1].get<float>());
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+}  // namespace
+
+std::shared_ptr<const PatternShape> PatternShape::Current() {
+    return CurrentSlot();
+}
+
+void PatternShape::SetCurrent(std::shared_ptr<const PatternShape> shape) {
+    CurrentSlot() = std::move(shape);
+}
+
+std::vector<platform::Vec2> PatternShape::TransformedPoints() const {
+    std::vector<platform::Vec2> out;
+    out.reserve(points.size());
+    for (const platform::Vec2& p : points)
+        out.emplace_back(p.x * scale.x + offset.x, p.y * scale.y + offset.y);
+    return out;
+}
+
+platform::MeshPtr PatternShape::BuildMeshFromShape(const PatternShape& shape) {
+    const std::vector<platform::Vec2> q = shape.TransformedPoints();
+    const size_t n = q.size();
+    std::vector<platform::Vec3> vertices(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        vertices[2 * i] = platform::Vec3(q[i].x, q[i].y, 0);
+        vertices[2 * i + 1] = platform::Vec3(q[i].x, -q[i].y, 0);
+    }
+    std::vector<uint32_t> triangles;
+    triangles.reserve(n > 1 ? 6 * (n - 1) : 0);
+    for (uint32_t i = 1; i < n; ++i) {
+        const uint32_t v = 2 * i;
+        triangles.insert(triangles.end(), {v - 2, v, v - 1, v - 1, v, v + 1});
+    }
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->Clear();
+    mesh->vertices = std::move(vertices);
+    mesh->indices = std::move(triangles);
+    mesh->MarkChanged();
+    return mesh;
+}
+
+std::optional<std::string> PatternShape::Invalid(const std::vector<platform::Vec2>& points) {
+    if (points.size() < 2) return "has fewer than two points";
+    for (size_t i = 1; i < points.size(); ++i)
+        if (!(points[i].x > points[i - 1].x))
+            return "is not ordered by x (point " + std::to_string(i) + ")";
+    return std::nullopt;
+}
+
+std::shared_ptr<PatternShape> PatternShape::Parse(const std::string& text,
+                                                  const std::string& assetName) {
+    auto refuse = [&](const std::string& why) {
+        platform::Log("PatternShape: " + assetName + " " + why + "; the level has no pattern");
+        return nullptr;
+    };
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return refuse("is not a JSON object");
+    auto shape = std::make_shared<PatternShape>();
+    if (j.contains("offset") && !ReadVec2(j["offset"], shape->offset))
+        return refuse("has an offset that is not two numbers");
+    if (j.contains("scale") && !ReadVec2(j["scale"], shape->scale))
+        return refuse("has a scale that is not two numbers");
+    if (!j.contains("points") || !j["points"].is_array()) return refuse("has no points");
+    for (const auto& p : j["points"]) {
+        platform::Vec2 v;
+        if (!ReadVec2(p, v)) return refuse("has a point that is not two numbers");
+        shape->points.push_back(v);
+    }
+    // The scorer's forward-only search relies on the order, after scaling too.
+    if (auto why = Invalid(shape->TransformedPoints())) return refuse(*why);
+    return shape;
+}
+
+}  // namespace game

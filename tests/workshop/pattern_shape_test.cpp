@@ -1,0 +1,86 @@
+// Patterns: their transformed points, the silhouette mesh, and the assets refused at load.
+#include "workshop/pattern_shape.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using game::PatternShape;
+using platform::Vec2;
+
+TEST(PatternShapeTest, TransformedPointsScaleThenOffsetInOrder) {
+    PatternShape s;
+    s.points = {{0, 0.5f}, {0.5f, 1}, {1, 0.25f}};
+    s.scale = {20, 6};
+    s.offset = {-10, 1};
+    const auto q = s.TransformedPoints();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0], Vec2(-10, 4));
+    EXPECT_EQ(q[1], Vec2(0, 7));
+    EXPECT_EQ(q[2], Vec2(10, 2.5f));
+}
+
+TEST(PatternShapeTest, SilhouetteOfThreePoints) {
+    PatternShape s;
+    s.points = {{0, 1}, {1, 2}, {2, 1.5f}};
+    auto mesh = PatternShape::BuildMeshFromShape(s);
+    ASSERT_EQ(mesh->vertices.size(), 6u);
+    EXPECT_EQ(mesh->vertices[2], platform::Vec3(1, 2, 0));
+    EXPECT_EQ(mesh->vertices[3], platform::Vec3(1, -2, 0));
+    EXPECT_EQ(mesh->indices, (std::vector<uint32_t>{0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5}));
+    EXPECT_TRUE(mesh->normals.empty());
+    EXPECT_TRUE(mesh->uv.empty());
+}
+
+TEST(PatternShapeTest, ParseReadsOffsetScaleAndPoints) {
+    auto s = PatternShape::Parse(R"({"offset":[-10,0],"scale":[20,6],"points":[[0,0.5],[1,0.75]]})",
+                                 "Patterns/1");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->offset, Vec2(-10, 0));
+    EXPECT_EQ(s->scale, Vec2(20, 6));
+    ASSERT_EQ(s->points.size(), 2u);
+    EXPECT_EQ(s->points[1], Vec2(1, 0.75f));
+    // Offset and scale are optional.
+    auto plain = PatternShape::Parse(R"({"points":[[0,1],[2,1]]})", "Patterns/2");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->scale, Vec2(1, 1));
+}
+
+TEST(PatternShapeTest, InvalidPatternsAreRefusedNamingTheAsset) {
+    struct Case {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"not json", "is not a JSON object"},
+        {"[[0,1],[1,1]]", "is not a JSON object"},
+        {R"({"points":[[0,1]]})", "fewer than two points"},
+        {R"({"points":[]})", "fewer than two points"},
+        {R"({"points":[[0,1],[2,1],[1,1]]})", "not ordered by x"},
+        {R"({"points":[[0,1],[1,1],[1,2]]})", "not ordered by x"},
+        // Ordered in its own units, but a negative scale turns it round.
+        {R"({"scale":[-1,1],"points":[[0,1],[1,1]]})", "not ordered by x"},
+        {R"({"points":[[0,1],[1,"a"]]})", "not two numbers"},
+        {R"({"scale":[1],"points":[[0,1],[1,1]]})", "scale that is not two numbers"},
+        {R"({"offset":[0,0]})", "has no points"},
+    };
+    for (const Case& c : cases) {
+        platform::ScopedLogCapture log;
+        EXPECT_EQ(PatternShape::Parse(c.text, "Patterns/7"), nullptr) << c.text;
+        EXPECT_TRUE(log.Contains("Patterns/7")) << c.text;
+        EXPECT_TRUE(log.Contains(c.why)) << c.text;
+    }
+}
+
+class PatternCurrentTest : public testsupport::EngineTest {};
+
+TEST_F(PatternCurrentTest, CurrentIsProcessWideAndStartsEmpty) {
+    EXPECT_EQ(PatternShape::Current(), nullptr);
+    auto s = std::make_shared<PatternShape>();
+    PatternShape::SetCurrent(s);
+    EXPECT_EQ(PatternShape::Current(), s);
+}
+
+}  // namespace
