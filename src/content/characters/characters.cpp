@@ -1,6 +1,6 @@
 // The figures the game instantiates. Their rig is built at once from the rig's table, so
 // the animator runs from the first frame; the skin (meshes and materials) joins when the
-// model library has built the model, without the first frame ever waiting for it.
+// model library has built the model, never holding up the first frame.
 // Sections: registration · assembling a figure · the figures.
 #include "content/characters/characters.h"
 
@@ -147,15 +147,17 @@ void Dress(Node* root, const std::string& name, const Model& model) {
     }
 }
 
-// Waits for the model without blocking: dresses the figure as soon as the library has
-// built it. Where no worker builds it (the browser), it is built here after a short wait.
+// Dresses the figure when the model is built. Its first frame never waits (the figure
+// is bare then); from the next one on the model is asked for, as the model lab does: a
+// worker that has not finished it is waited for, and where there is none (the browser)
+// it is built here. A figure that is not shown waits until it is.
 class CharacterSkin : public Component {
 public:
     std::string model;
-    int waited = 0;
+    int frames = 0;
     void Update() override {
         ModelPtr m = ModelLibrary::TryGet(model);
-        if (!m && ++waited > 90) m = ModelLibrary::Get(model);
+        if (!m && ++frames > 1) m = ModelLibrary::Get(model);
         if (!m) return;
         Dress(GetNode(), model, *m);
         Destroy(this);

@@ -33,8 +33,9 @@ void RegisterCharacters();
 // ("CharacterSheet").
 void RegisterCharacterLab();
 
-// The figures below never wait for a model: the rig and the Animator stand at once, the
-// skin joins as soon as the model library has built it (at once when it is built).
+// The figures below never make the first frame wait for a model: the rig and the Animator
+// stand at once, the skin joins when the model library has it (at once when it is built;
+// from a shown figure's second frame on it is waited for, or built where no worker is).
 //
 // The shop's customer 1 or 2, running ShopController: her Animator takes the triggers
 // "Turn", "SitDown" and "Idle".
