@@ -5,8 +5,9 @@
 namespace content {
 
 void RegisterModels() {
-    RegisterDemoModels();
+    // The worker builds in this order: the customer who walks in at start-up comes first.
     characters::RegisterCharacters();
+    RegisterDemoModels();
 }
 
 }  // namespace content
