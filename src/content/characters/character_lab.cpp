@@ -2,7 +2,8 @@
 //  - "CharacterLook:<model>:<view>": a figure at rest (views front, side, back, face,
 //    feet, profile, shoe, show);
 //  - "CharacterClip:<figure>:<clip>:<view>": a figure playing a clip from its start
-//    (--at-frame picks the moment: frame / 60 s);
+//    (--at-frame picks the moment: frame / 60 s); an end figure wears shoe model 1, or
+//    the one after a slash ("EndFigure2/3");
 //  - "CharacterSheet:<customer>": the picture of the docs, customer 1 or 2 mid-stride,
 //    seated and in the five show poses, each wearing a shoe model.
 #include <algorithm>
@@ -152,13 +153,14 @@ void Pouf(Node* figure) {
         Material::Create("Atelier/Lit", Color::White()));
 }
 
-void BuildClip(const std::string& figure, const std::string& clip, const std::string& view) {
+void BuildClip(const std::string& figure, const std::string& clip, const std::string& view,
+               int shoe) {
     const View& v = FindView(view);
     Set(v.eye, v.at, v.fov);
     Node* root = Figure(figure);
     if (!root) return;
     root->SetEulerAngles(Vec3(0, 180, 0));
-    if (figure.starts_with("End")) ShowOnlyShoe(root, 1);
+    if (figure.starts_with("End")) ShowOnlyShoe(root, shoe);
     if (clip.starts_with("Seat") || clip.starts_with("Sit")) Pouf(root);
     root->AddComponent<PlayOnStart>()->state = clip;
 }
@@ -269,10 +271,16 @@ void RegisterCharacterLab() {
         }
     for (const char* figure : {"Customer1", "Customer2", "EndFigure1", "EndFigure2"})
         for (const std::string& clip : ClipNames())
-            for (const char* view : {"front", "side", "show", "face"}) {
-                std::string f = figure, v = view;
+            for (const View& view : kViews) {
+                std::string f = figure, v = view.name;
                 engine.RegisterScene("CharacterClip:" + f + ":" + clip + ":" + v,
-                                     [f, clip, v] { BuildClip(f, clip, v); });
+                                     [f, clip, v] { BuildClip(f, clip, v, 1); });
+                // End figures in another shoe model: "EndFigure1/2" wears Shoe2.
+                if (f.starts_with("End"))
+                    for (int shoe = 2; shoe <= 3; ++shoe)
+                        engine.RegisterScene("CharacterClip:" + f + "/" + std::to_string(shoe) +
+                                                 ":" + clip + ":" + v,
+                                             [f, clip, v, shoe] { BuildClip(f, clip, v, shoe); });
             }
     for (int c = 1; c <= 2; ++c)
         engine.RegisterScene("CharacterSheet:" + std::to_string(c), [c] { BuildSheet(c); });

@@ -22,12 +22,16 @@ using namespace platform::model;
 Field FootSolid(Side side, float inflate) {
     const float k = Sign(side), g = inflate;
     auto at = [k](Vec3 p) { return Vec3(p.x * -k, p.y, p.z); };  // tables are the left foot's
+    // A slim heel, a forefoot low and wide on the footbed like the shoes' last, round toes.
     return Union(
-        {Sphere(0.028f + g).Moved(at({-0.1f, 0.118f, -0.033f})),
-         Capsule(at({-0.1f, 0.118f, -0.012f}), at({-0.1f, 0.03f, 0.062f}), 0.027f + g, 0.022f + g),
-         Ellipsoid({0.027f + g, 0.014f + g, 0.034f + g})
-             .Turned({6, 0, 0})
-             .Moved(at({-0.1f, 0.021f, 0.088f}))},
+        {Sphere(0.027f + g).Moved(at({-0.1f, 0.117f, -0.033f})),
+         Capsule(at({-0.1f, 0.118f, -0.012f}), at({-0.1f, 0.031f, 0.045f}), 0.026f + g, 0.015f + g),
+         Ellipsoid({0.029f + g, 0.0125f + g, 0.034f + g})
+             .Turned({10, 0, 0})
+             .Moved(at({-0.1f, 0.0195f, 0.062f})),
+         Ellipsoid({0.0225f + g, 0.008f + g, 0.026f + g})
+             .Turned({4, 0, 0})
+             .Moved(at({-0.1f, 0.015f, 0.09f}))},
         0.018f);
 }
 
