@@ -1,5 +1,7 @@
 #include "content/content.h"
 
+#include "content/characters/characters.h"
+
 #include "content/labs/lathe_lab.h"
 #include "content/labs/model_lab.h"
 #include "content/labs/render_lab.h"
@@ -21,6 +23,7 @@ void RegisterAll() {
     RegisterLatheLab();
     RegisterUILab();
     RegisterModelLab();
+    characters::RegisterCharacterLab();
 }
 
 }  // namespace content

@@ -22,6 +22,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -56,13 +57,18 @@ std::map<std::string, std::function<void(Node*)>>& Showcases() {
 // The model's bounds in its root's space, from every part's mesh.
 std::pair<Vec3, Vec3> TreeBounds(Node* root) {
     Vec3 lo(INFINITY), hi(-INFINITY);
+    std::vector<std::pair<Node*, const Mesh*>> meshes;
     std::vector<MeshFilter*> filters;
     root->GetComponentsInChildren(filters, true);
+    for (MeshFilter* f : filters) meshes.emplace_back(f->GetNode(), f->sharedMesh.get());
+    std::vector<SkinnedMeshRenderer*> skins;  // at rest
+    root->GetComponentsInChildren(skins, true);
+    for (SkinnedMeshRenderer* r : skins) meshes.emplace_back(r->GetNode(), r->sharedMesh.get());
     const Mat4 toRoot = root->WorldToLocal();
-    for (MeshFilter* f : filters) {
-        if (!f->sharedMesh) continue;
-        const Mat4 m = toRoot * f->GetNode()->LocalToWorld();
-        for (const Vec3& v : f->sharedMesh->vertices) {
+    for (auto [node, mesh] : meshes) {
+        if (!mesh) continue;
+        const Mat4 m = toRoot * node->LocalToWorld();
+        for (const Vec3& v : mesh->vertices) {
             Vec3 p = TransformPoint(m, v);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
@@ -193,20 +199,16 @@ private:
             if (part.influences.empty() || !part.mesh) continue;
             std::vector<MeshFilter*> filters;
             root->GetComponentsInChildren(filters, true);
+            std::vector<SkinnedMeshRenderer*> skins;
+            root->GetComponentsInChildren(skins, true);
+            for (SkinnedMeshRenderer* r : skins)
+                if (r->sharedMesh == part.mesh) {
+                    r->sharedMesh = WeightColours(*part.mesh, part.influences);
+                    for (auto& m : r->GetMaterials()) m->SetColor(Color::White());
+                }
             for (MeshFilter* f : filters) {
                 if (f->sharedMesh != part.mesh) continue;
-                auto painted = std::make_shared<Mesh>(*part.mesh);
-                for (size_t v = 0; v < painted->colors.size() && v < part.influences.size(); ++v) {
-                    const model::Influence& in = part.influences[v];
-                    Color c(0, 0, 0, 1);
-                    for (int k = 0; k < 4; ++k) {
-                        Color g = GroupColor(in.group[k]);
-                        c = Color(c.r + g.r * in.weight[k], c.g + g.g * in.weight[k],
-                                  c.b + g.b * in.weight[k], 1);
-                    }
-                    painted->colors[v] = c;
-                }
-                painted->MarkChanged();
+                auto painted = WeightColours(*part.mesh, part.influences);
                 f->sharedMesh = painted;
                 if (auto* r = f->GetNode()->GetComponent<MeshRenderer>())
                     r->GetMaterial()->SetColor(Color::White());
@@ -214,6 +216,24 @@ private:
             most = std::max(most, part.groups.size());
         }
         return most;
+    }
+
+    // A copy of the mesh coloured by its groups' shares.
+    static MeshPtr WeightColours(const Mesh& mesh,
+                                 const std::vector<model::Influence>& influences) {
+        auto painted = std::make_shared<Mesh>(mesh);
+        for (size_t v = 0; v < painted->colors.size() && v < influences.size(); ++v) {
+            const model::Influence& in = influences[v];
+            Color c(0, 0, 0, 1);
+            for (int k = 0; k < 4; ++k) {
+                Color g = GroupColor(in.group[k]);
+                c = Color(c.r + g.r * in.weight[k], c.g + g.g * in.weight[k],
+                          c.b + g.b * in.weight[k], 1);
+            }
+            painted->colors[v] = c;
+        }
+        painted->MarkChanged();
+        return painted;
     }
 
     // Well-spread pastel hues (golden-angle steps); group 0 (unnamed) is grey.

@@ -1,5 +1,6 @@
 #include "content/models/models.h"
 
+#include "content/characters/characters.h"
 #include "content/models/foot_models.h"
 #include "content/models/shoe_models.h"
 #include "content/models/tool_models.h"
@@ -11,6 +12,8 @@ namespace content {
 // lab's demo family last.
 void RegisterModels() {
     RegisterShopModels();
+    // The customer who walks in at start-up.
+    characters::RegisterCharacters();
     models::RegisterDisplayModels();
     models::RegisterShoeModels();
     models::RegisterFootModels();

@@ -1,4 +1,5 @@
 // The customer, the shop entrance with the wished shoes, the end show and the customer panel.
+#include "content/characters/characters.h"
 #include "content/hud/hud_art.h"
 #include "content/models/shoe_models.h"
 #include "content/models/tool_models.h"
@@ -25,19 +26,6 @@ namespace primitives = platform::primitives;
 namespace ui = platform::ui;
 namespace art = content::hud_art;
 
-namespace {
-
-const Color kDress[2] = {Color::Hex(0xb388eb), Color::Hex(0x4fc3a1)};
-
-void Figure(Node* figure, int i) {
-    Shape("Body", figure, primitives::CreateCylinder(0.18f, 0.28f, 1.1f), kDress[i],
-          Vec3(0, 0.55f, 0));
-    Shape("Head", figure, primitives::CreateSphere(0.15f), Color::Hex(0xf4c7a1),
-          Vec3(0, 1.28f, 0));
-}
-
-}  // namespace
-
 game::RoleControl* BuildCustomer(Node* parent, platform::Light* sceneLight) {
     // She walks from the door to the origin, then sits behind the gauge.
     Node* customer = Node::Create("Customer", parent);
@@ -45,9 +33,8 @@ game::RoleControl* BuildCustomer(Node* parent, platform::Light* sceneLight) {
     auto* role = customer->AddComponent<game::RoleControl>();
     role->scenelight = sceneLight;
     for (int i = 0; i < 2; ++i) {
-        Node* figure = Node::Create(i == 0 ? "Customer1" : "Customer2", customer);
+        Node* figure = characters::CreateCustomer(i + 1, customer);
         figure->SetLocalPosition(Vec3(0, 0, -0.55f));
-        Figure(figure, i);
         role->roles.emplace_back(figure);
     }
     return role;
@@ -100,8 +87,8 @@ game::EndSceneControl* BuildEndScene(Node* work) {
     end->scene1 = work;
     end->scene2 = endStage;
     for (int i = 0; i < 2; ++i) {
-        Node* figure = Node::Create(i == 0 ? "EndFigure1" : "EndFigure2", endNode);
-        Figure(figure, i);
+        Node* figure = characters::CreateEndFigure(i + 1, endNode).root;
+        figure->SetLocalEulerAngles(Vec3(0, 180, 0));  // she faces the show's camera
         end->roles.emplace_back(figure);
     }
     endNode->SetActive(false);

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
@@ -16,6 +18,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/resources/resources.h"
 
 namespace platform::model {
@@ -59,6 +62,34 @@ int Model::Find(const std::string& partName) const {
     return -1;
 }
 
+Mat4 Model::PartMatrix(int part) const {
+    Mat4 m(1);
+    for (int i = part; i >= 0 && i < static_cast<int>(parts.size()); i = parts[i].parent) {
+        const ModelPart& p = parts[i];
+        Mat4 local = glm::translate(Mat4(1), p.position) * glm::mat4_cast(EulerToQuat(p.rotation)) *
+                     glm::scale(Mat4(1), p.scale);
+        m = local * m;
+        if (p.parent >= i) break;  // parents come first; a bad index ends the chain
+    }
+    return m;
+}
+
+void Model::SetSkin(int part, std::vector<std::string> boneParts) {
+    if (part < 0 || part >= static_cast<int>(parts.size()) || !parts[part].mesh) {
+        Log("model: \"" + name + "\" has no mesh part " + std::to_string(part) + " to skin");
+        return;
+    }
+    const Mat4 meshToModel = PartMatrix(part);
+    Mesh& mesh = *parts[part].mesh;
+    mesh.bindPoses.clear();
+    for (const std::string& bone : boneParts) {
+        int b = Find(bone);
+        if (b < 0) Log("model: \"" + name + "\" skins to a missing part \"" + bone + "\"");
+        mesh.bindPoses.push_back(b < 0 ? Mat4(1) : glm::inverse(PartMatrix(b)) * meshToModel);
+    }
+    parts[part].bones = std::move(boneParts);
+}
+
 size_t Model::VertexCount() const {
     size_t n = 0;
     for (const auto& p : parts) n += p.mesh ? p.mesh->vertices.size() : 0;
@@ -84,7 +115,8 @@ struct Entry {
     std::thread::id builder;
     ModelPtr model;
     double seconds = 0;
-    std::vector<MaterialPtr> materials;  // main thread only, made at first instantiation
+    // Per part, its material slots; main thread only, made at first instantiation.
+    std::vector<std::vector<MaterialPtr>> materials;
 };
 
 struct State {
@@ -179,6 +211,14 @@ MaterialPtr MakeMaterial(const Surface& surface) {
     return m;
 }
 
+std::vector<MaterialPtr> MakeMaterials(const ModelPart& part) {
+    std::vector<MaterialPtr> slots;
+    if (!part.mesh) return slots;
+    slots.push_back(MakeMaterial(part.surface));
+    for (const Surface& s : part.moreSurfaces) slots.push_back(MakeMaterial(s));
+    return slots;
+}
+
 }  // namespace
 
 void ModelLibrary::Register(const std::string& name, ModelBuilder build,
@@ -256,7 +296,7 @@ ModelPtr ModelLibrary::TryGet(const std::string& name) {
 Node* ModelLibrary::Instantiate(const std::string& name, Node* parent) {
     ModelPtr model = Get(name);
     if (!model) return nullptr;
-    std::vector<MaterialPtr> materials;
+    std::vector<std::vector<MaterialPtr>> materials;
     {
         std::lock_guard lock(S().mutex);
         auto it = S().entries.find(name);
@@ -265,7 +305,7 @@ Node* ModelLibrary::Instantiate(const std::string& name, Node* parent) {
             if (e.materials.size() != model->parts.size()) {
                 e.materials.clear();
                 for (const ModelPart& part : model->parts)
-                    e.materials.push_back(part.mesh ? MakeMaterial(part.surface) : nullptr);
+                    e.materials.push_back(MakeMaterials(part));
             }
             materials = e.materials;
         }
@@ -282,12 +322,26 @@ Node* ModelLibrary::Instantiate(const std::string& name, Node* parent) {
         n->SetLocalPosition(part.position);
         n->SetLocalEulerAngles(part.rotation);
         n->SetLocalScale(part.scale);
-        if (part.mesh) {
-            n->AddComponent<MeshFilter>(part.mesh);
-            n->AddComponent<MeshRenderer>()->SetSharedMaterial(
-                i < materials.size() ? materials[i] : MakeMaterial(part.surface));
-        }
         nodes.push_back(n);
+    }
+    // Meshes once every node stands, so a skinned part finds bones that come after it.
+    for (size_t i = 0; i < model->parts.size(); ++i) {
+        const ModelPart& part = model->parts[i];
+        if (!part.mesh) continue;
+        std::vector<MaterialPtr> slots = i < materials.size() ? materials[i] : MakeMaterials(part);
+        Node* n = nodes[i];
+        if (!part.bones.empty() && part.mesh->HasSkin()) {
+            auto* r = n->AddComponent<SkinnedMeshRenderer>();
+            r->sharedMesh = part.mesh;
+            for (const std::string& bone : part.bones) {
+                int b = model->Find(bone);
+                r->bones.emplace_back(b >= 0 ? nodes[static_cast<size_t>(b)] : nullptr);
+            }
+            r->SetSharedMaterials(std::move(slots));
+        } else {
+            n->AddComponent<MeshFilter>(part.mesh);
+            n->AddComponent<MeshRenderer>()->SetSharedMaterials(std::move(slots));
+        }
     }
     return root;
 }

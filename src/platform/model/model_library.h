@@ -50,6 +50,12 @@ struct ModelPart {
     // (empty unless the shape had them): skin weights for a skinned renderer.
     std::vector<std::string> groups;
     std::vector<Influence> influences;
+    // Skinned: the parts that are its mesh's bones, in bone index order (the mesh carries
+    // the skin channels and bind poses; see Model::SetSkin). Instantiate draws it with a
+    // SkinnedMeshRenderer on those parts' nodes instead of a MeshRenderer.
+    std::vector<std::string> bones;
+    // Surfaces of material slots 1, 2, ... (slot 0 is `surface`): slot i draws submesh i.
+    std::vector<Surface> moreSurfaces;
 };
 
 struct Model {
@@ -61,6 +67,13 @@ struct Model {
     // An empty node to hang parts from or to move as one (a lid, a heel's pivot).
     int AddPivot(std::string partName, Vec3 position, int parent = -1);
     int Find(const std::string& partName) const;  // -1 when absent
+    // The part's transform in the model's space (through its parents).
+    Mat4 PartMatrix(int part) const;
+    // Skins a part's mesh to the named parts: its bone index b is boneParts[b], and the
+    // bind poses are taken from where the parts stand (so give the rig at rest). The
+    // mesh's skin channels are the caller's (see render/skinning.h). A name no part
+    // carries gets the identity, logged.
+    void SetSkin(int part, std::vector<std::string> boneParts);
     size_t VertexCount() const;
     size_t TriangleCount() const;
     bool Empty() const { return parts.empty(); }

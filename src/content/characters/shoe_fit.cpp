@@ -1,0 +1,373 @@
+// Feet and shoes. Sections: the foot · pieces of the stand-in shoes · her own pumps and
+// the stand-ins · wearing a shoe model.
+#include "content/characters/shoe_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "content/art/palette.h"
+#include "content/characters/characters.h"
+#include "content/characters/skin_weights.h"
+#include "platform/model/kit.h"
+
+namespace content::characters {
+
+using namespace platform;
+using namespace platform::model;
+
+// --- the foot ---
+
+Field FootSolid(Side side, float inflate) {
+    const float k = Sign(side), g = inflate;
+    auto at = [k](Vec3 p) { return Vec3(p.x * -k, p.y, p.z); };  // tables are the left foot's
+    // A slim heel, a forefoot low and wide on the footbed like the shoes' last, round toes.
+    return Union(
+        {Sphere(0.027f + g).Moved(at({-0.1f, 0.117f, -0.033f})),
+         Capsule(at({-0.1f, 0.118f, -0.012f}), at({-0.1f, 0.031f, 0.045f}), 0.026f + g, 0.015f + g),
+         Ellipsoid({0.029f + g, 0.0125f + g, 0.034f + g})
+             .Turned({10, 0, 0})
+             .Moved(at({-0.1f, 0.0195f, 0.062f})),
+         Ellipsoid({0.0225f + g, 0.008f + g, 0.026f + g})
+             .Turned({4, 0, 0})
+             .Moved(at({-0.1f, 0.015f, 0.09f}))},
+        0.018f);
+}
+
+Surface ShoeSurface(Color color) {
+    return Surface{.color = color,
+                   .floats = {{"_Specular", 0.4f}, {"_Smoothness", 0.78f}, {"_Wrap", 0.2f}}};
+}
+
+namespace {
+
+// --- pieces of the stand-in shoes, built on the left foot in character space ---
+
+constexpr float kX = -0.1f;  // the left foot's middle
+const Color kPlum = Color::Hex(0x5B3A55);
+
+// A slab across the foot between two depths.
+Field Slab(float z0, float z1) {
+    return RoundedBox({0.2f, 0.4f, z1 - z0}, 0.002f).Moved({kX, 0.1f, 0.5f * (z0 + z1)});
+}
+
+// The footbed under the arch: flat under the heel, falling to the ball, flat to the toe.
+float Footbed(float z) {
+    const float t = std::clamp((z + 0.02f) / 0.075f, 0.f, 1.f);
+    return glm::mix(body::kHeelSeat.y, body::kBall.y, t * t * (3 - 2 * t));
+}
+
+Shape Sole(float thick, Color color) {
+    std::vector<Vec3> path;
+    for (float z : {-0.064f, -0.045f, -0.02f, 0.0f, 0.02f, 0.04f, 0.06f, 0.09f, 0.12f})
+        path.push_back({kX + 0.05f * std::max(0.f, z - 0.06f), Footbed(z) - thick * 0.5f, z});
+    Shape base = Loft(Spline(path), Outline::RoundedRect({1, thick}, thick * 0.5f, 3),
+                      {.rings = 40,
+                       .width = Curve{{0, 0.026f},
+                                      {0.06f, 0.05f},
+                                      {0.35f, 0.044f},
+                                      {0.62f, 0.062f},
+                                      {0.85f, 0.052f},
+                                      {1, 0.016f}}});
+    base.Paint(color);
+    return base;
+}
+
+// A heel from under the heel seat to the floor; its round foot stands on y = 0.
+Shape Heel(float top, float bottom, Color color, Color lift) {
+    const float floor = std::max(0.006f, bottom);
+    Shape heel = Polygonize(
+        Union(Capsule({kX, body::kHeelSeat.y - 0.008f, -0.05f}, {kX, floor, -0.057f}, top, bottom),
+              Cylinder(0.007f, bottom + 0.0012f, 0.002f).Moved({kX, 0.0035f, -0.057f}), 0.003f),
+        {.cellSize = std::max(0.0025f, bottom * 0.5f)});
+    heel.Paint(color).PaintWhere([](Vec3 p, Vec3) { return p.y < 0.008f; }, lift);
+    return heel;
+}
+
+Shape Leather(const Field& shape, float cell, Color color) {
+    Shape s = Polygonize(shape, {.cellSize = cell});
+    s.Paint(color);
+    return s;
+}
+
+// A thin band of leather round the foot between two depths.
+Field Band(float z0, float z1) {
+    return Intersect(Subtract(FootSolid(Side::Left, 0.0045f), FootSolid(Side::Left, 0.0005f)),
+                     Slab(z0, z1));
+}
+
+// The opening of a closed shoe round the ankle and over the instep; `depth` lowers it.
+Field Throat(float depth) {
+    return Ellipsoid({0.07f, 0.125f, 0.06f})
+        .Turned({-18, 0, 0})
+        .Moved({kX, 0.197f - depth, 0.004f});
+}
+
+// The pump's upper: over the foot with a pointed toe, open at the instep.
+Field PumpUpper() {
+    Field upper = Union(
+        FootSolid(Side::Left, 0.006f),
+        Ellipsoid({0.024f, 0.016f, 0.04f}).Turned({4, 0, 0}).Moved({kX + 0.003f, 0.021f, 0.1f}),
+        0.018f);
+    return Subtract(upper, Throat(0), 0.005f);
+}
+
+Field AnkleStrap() {
+    return Torus(0.031f, 0.0048f)
+        .Scaled({0.9f, 1, 1})
+        .Turned({-8, 0, 0})
+        .Moved({kX, 0.158f, -0.01f});
+}
+
+// From the left foot in character space to the shoe frame: mirrored onto the right foot,
+// then turned so the toe points along -x.
+Mat4 LeftToShoeFrame() {
+    return glm::mat4_cast(glm::angleAxis(glm::radians(-90.f), Vec3(0, 1, 0))) *
+           glm::scale(Mat4(1), Vec3(-1, 1, 1));
+}
+
+// A hole pivot at `at` on the left shoe looking out along `out` (character space).
+void AddHole(Model& m, int holder, Vec3 at, Vec3 out) {
+    const Mat4 frame = LeftToShoeFrame();
+    Vec3 p = TransformPoint(frame, at);
+    Vec3 n = glm::normalize(TransformDirection(frame, out));
+    int hole = m.AddPivot("Hole", p, holder);
+    // Its -x out of the heel.
+    m.parts[static_cast<size_t>(hole)].rotation = QuatToEuler(glm::rotation(Vec3(-1, 0, 0), n));
+}
+
+// A brilliant-cut stand-in gem of the gems' size, its table up (+y).
+Shape StandInGem() {
+    Shape g = Revolve({{0, -0.0042f}, {0.0045f, 0.0004f}, {0.0034f, 0.0024f}, {0, 0.0024f}},
+                      {.segments = 8, .creaseAngle = 10});
+    g.FlatNormals().Paint(Color::White());
+    return g;
+}
+
+}  // namespace
+
+// --- her own pumps and the stand-ins ---
+
+Shape OwnShoes(Color color) {
+    const Color deep = Lerp(color, kPlum, 0.45f);
+    Shape left = Leather(PumpUpper(), 0.0042f, color);
+    left.Merge(Sole(0.008f, deep));
+    left.Merge(Heel(0.012f, 0.0048f, color, deep));
+    Shape right = left;
+    right.Mirror(Axis::X);
+    WeighBy(left, [](Vec3) -> std::vector<BoneInfluence> { return {{kFootL, 1}}; });
+    WeighBy(right, [](Vec3) -> std::vector<BoneInfluence> { return {{kFootR, 1}}; });
+    left.Merge(right);
+    return left;
+}
+
+Model StandInShoe(int id) {
+    const Color leather[3] = {palette::kLeatherPink, palette::kButter, palette::kMint};
+    const Color c = leather[std::clamp(id, 1, 3) - 1];
+    const Color deep = Lerp(c, kPlum, 0.45f);
+    Model m;
+    m.name = "Shoe" + std::to_string(id);
+    Shape upper, sole, heel;
+    float heelR = 0.01f;
+    switch (id) {
+        case 2:  // strappy sandal: open toe, thin straps over the toes and round the ankle
+            sole = Sole(0.0075f, deep);
+            heel = Heel(0.01f, 0.0042f, deep, Lerp(deep, Color::Black(), 0.3f));
+            upper = Leather(Union({Band(0.072f, 0.086f), Band(0.098f, 0.108f),
+                                   Band(-0.075f, -0.035f), AnkleStrap()},
+                                  0.003f),
+                            0.0022f, c);
+            break;
+        case 3:  // ankle-strap platform: a closed round toe, a block heel
+            heelR = 0.018f;
+            sole = Sole(0.012f, deep);
+            heel = Heel(0.02f, 0.016f, deep, Lerp(deep, Color::Black(), 0.3f));
+            upper = Leather(Union(Subtract(FootSolid(Side::Left, 0.007f), Throat(-0.012f), 0.006f),
+                                  AnkleStrap(), 0.004f),
+                            0.0035f, c);
+            break;
+        default:  // pump: a stiletto, cut low at the instep
+            sole = Sole(0.008f, deep);
+            heel = Heel(0.012f, 0.0048f, c, deep);
+            upper = Leather(PumpUpper(), 0.0035f, c);
+            break;
+    }
+    upper.ChartUVs({.projection = Projection::Box});
+    const Mat4 frame = LeftToShoeFrame();
+    for (Shape* s : {&upper, &sole, &heel}) s->Transform(frame);
+    m.Add("Upper", upper, ShoeSurface());
+    m.Add("Sole", sole, ShoeSurface());
+    const int heelPivot = m.AddPivot("Heel", Vec3(0));
+    m.Add("HeelWood", heel, ShoeSurface(), heelPivot);
+    m.AddPivot("SoleHeel", TransformPoint(frame, body::kHeelSeat));
+    m.AddPivot("SoleBall", TransformPoint(frame, body::kBall));
+    m.AddPivot("SoleToe", TransformPoint(frame, body::kToeTip));
+    // Holes on the heel's outer side, where the end show's camera sees them.
+    const int holes = m.AddPivot("Holes", Vec3(0));
+    for (int i = 0; i < 3; ++i) {
+        const float y = 0.022f + 0.02f * i, z = glm::mix(-0.057f, -0.051f, y / 0.08f);
+        AddHole(m, holes, {kX - heelR * (1 - 0.15f * i), y, z}, {-1, 0, -0.15f * i});
+    }
+    return m;
+}
+
+// --- wearing a shoe model ---
+
+namespace {
+
+// Appends `mesh` moved by `m` (a mirror flips the winding) as slot `slot`'s triangles,
+// weighted fully to `bone`.
+void AppendTransformed(Mesh& out, std::vector<std::vector<uint32_t>>& slots, size_t slot,
+                       const Mesh& mesh, const Mat4& m, int bone) {
+    const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+    const bool flip = glm::determinant(glm::mat3(m)) < 0;
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        out.vertices.push_back(TransformPoint(m, mesh.vertices[v]));
+        Vec3 nv = v < mesh.normals.size() ? mesh.normals[v] : Vec3(0, 1, 0);
+        out.normals.push_back(glm::normalize(n * nv));
+        out.uv.push_back(v < mesh.uv.size() ? mesh.uv[v] : Vec2(0));
+        out.uv2.push_back(v < mesh.uv2.size() ? mesh.uv2[v]
+                                              : (v < mesh.uv.size() ? mesh.uv[v] : Vec2(0)));
+        out.colors.push_back(v < mesh.colors.size() ? mesh.colors[v] : Color::White());
+        out.boneIndices.push_back({static_cast<uint8_t>(bone), 0, 0, 0});
+        out.boneWeights.push_back(Vec4(1, 0, 0, 0));
+    }
+    if (slots.size() <= slot) slots.resize(slot + 1);
+    auto& tris = slots[slot];
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1],
+                 c = base + mesh.indices[i + 2];
+        tris.insert(tris.end(), {a, flip ? c : b, flip ? b : c});
+    }
+}
+
+// Parts of a shoe model that a worn shoe leaves out: the stencil before it is peeled,
+// and the empty holes' marks (the diamonds sit there).
+bool Worn(const ModelPart& part) {
+    return part.mesh && part.name != "Sticker" && part.name != "Empty";
+}
+
+// A gem's mesh and surface: the library's first diamond, or the stand-in.
+std::pair<MeshPtr, Surface> GemLook() {
+    if (ModelLibrary::Has("Diamond1"))
+        if (ModelPtr gem = ModelLibrary::Get("Diamond1"))
+            for (const ModelPart& p : gem->parts)
+                if (p.mesh) return {p.mesh, p.surface};
+    return {ToMesh(StandInGem(), {.name = "StandInGem"}),
+            Surface{.shader = "Atelier/Gem",
+                    .color = palette::kGemClear,
+                    .floats = {{"_Fire", 0.7f}, {"_Sparkle", 1}, {"_SparkleSpeed", 0.8f}}}};
+}
+
+}  // namespace
+
+Mat4 FitToRightFoot(Vec3 soleHeel, Vec3 soleToe) {
+    const Vec3 heel = glm::vec3(-body::kHeelSeat.x, body::kHeelSeat.y, body::kHeelSeat.z);
+    const Vec3 toe = glm::vec3(-body::kToeTip.x, body::kToeTip.y, body::kToeTip.z);
+    // Turned so the toe (-x) points along +z; upright, so its sole stays on the floor.
+    const Mat4 turn = glm::mat4_cast(glm::angleAxis(glm::radians(90.f), Vec3(0, 1, 0)));
+    Vec3 h = TransformPoint(turn, soleHeel), t = TransformPoint(turn, soleToe);
+    const float shoeLength = glm::length(Vec2(t.x - h.x, t.z - h.z));
+    const float footLength = glm::length(Vec2(toe.x - heel.x, toe.z - heel.z));
+    const float scale = shoeLength > 1e-5f ? footLength / shoeLength : 1;
+    const Vec3 shift(heel.x - h.x * scale, 0, heel.z - h.z * scale);
+    return glm::translate(Mat4(1), shift) * glm::scale(Mat4(1), Vec3(scale)) * turn;
+}
+
+int AddWornShoe(Model& figure, int id) {
+    const std::string name = "Shoe" + std::to_string(id);
+    ModelPtr real = ModelLibrary::Has(name) ? ModelLibrary::Get(name) : nullptr;
+    Model standIn;
+    if (!real || real->Empty()) standIn = StandInShoe(id);
+    const Model& shoe = real && !real->Empty() ? *real : standIn;
+
+    auto pointOf = [&](const char* pivot, Vec3 fallback) {
+        int i = shoe.Find(pivot);
+        return i < 0 ? fallback : Vec3(shoe.PartMatrix(i)[3]);
+    };
+    const Mat4 right = FitToRightFoot(pointOf("SoleHeel", {0.055f, 0.09f, 0}),
+                                      pointOf("SoleToe", {-0.11f, 0.007f, 0}));
+    const Mat4 left = glm::scale(Mat4(1), Vec3(-1, 1, 1)) * right;
+
+    // The shoe's mesh parts in order, the painted one moved to its slot.
+    std::vector<int> meshParts;
+    int painted = -1;
+    for (int i = 0; i < static_cast<int>(shoe.parts.size()); ++i) {
+        if (!Worn(shoe.parts[static_cast<size_t>(i)])) continue;
+        if (shoe.parts[static_cast<size_t>(i)].name == "Upper")
+            painted = static_cast<int>(meshParts.size());
+        meshParts.push_back(i);
+    }
+    if (painted >= 0) {
+        int part = meshParts[static_cast<size_t>(painted)];
+        meshParts.erase(meshParts.begin() + painted);
+        size_t slot = std::min(static_cast<size_t>(PaintedSlot(id)), meshParts.size());
+        meshParts.insert(meshParts.begin() + static_cast<long>(slot), part);
+    }
+
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = figure.name + "/" + name;
+    std::vector<std::vector<uint32_t>> slots;
+    std::vector<Surface> surfaces;
+    for (size_t s = 0; s < meshParts.size(); ++s) {
+        const ModelPart& part = shoe.parts[static_cast<size_t>(meshParts[s])];
+        const Mat4 m = shoe.PartMatrix(meshParts[s]);
+        AppendTransformed(*mesh, slots, s, *part.mesh, left * m, kFootL);
+        AppendTransformed(*mesh, slots, s, *part.mesh, right * m, kFootR);
+        surfaces.push_back(part.surface);
+    }
+    for (const auto& tris : slots) {
+        mesh->subMeshes.push_back(
+            {static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(tris.size())});
+        mesh->indices.insert(mesh->indices.end(), tris.begin(), tris.end());
+    }
+    ModelPart part;
+    part.name = name;
+    part.mesh = mesh;
+    if (!surfaces.empty()) {
+        part.surface = surfaces.front();
+        part.moreSurfaces.assign(surfaces.begin() + 1, surfaces.end());
+    }
+    figure.parts.push_back(std::move(part));
+    const int index = static_cast<int>(figure.parts.size() - 1);
+    figure.SetSkin(index, BoneNames());
+
+    // The diamonds: a gem in each hole, on pivots that ride on the foot bones. A gem's
+    // table (+y) looks out of its hole (-x); the left shoe's are mirrored in place, not
+    // in shape, so they stay proper rotations.
+    auto [gemMesh, gemSurface] = GemLook();
+    for (Side side : {Side::Left, Side::Right}) {
+        const int foot = side == Side::Left ? kFootL : kFootR;
+        const int holder =
+            figure.AddPivot((side == Side::Left ? "DiamondsL" : "DiamondsR") + std::to_string(id),
+                            Vec3(0), figure.Find(kBones[foot].name));
+        for (int h = 0; h < static_cast<int>(shoe.parts.size()); ++h) {
+            const ModelPart& hole = shoe.parts[static_cast<size_t>(h)];
+            if (hole.name != "Hole" || hole.mesh) continue;
+            const Mat4 at = right * shoe.PartMatrix(h);
+            Vec3 p = Vec3(at[3]);
+            Vec3 out = TransformDirection(at, Vec3(-1, 0, 0));
+            Vec3 up = TransformDirection(at, Vec3(0, 1, 0));
+            const float size = glm::length(out);
+            if (side == Side::Left) {
+                p.x = -p.x;
+                out.x = -out.x;
+                up.x = -up.x;
+            }
+            ModelPart g;
+            g.name = "Gem";
+            g.parent = holder;
+            g.position = p - kBones[foot].joint;
+            g.rotation = QuatToEuler(FrameRotation(Vec3(0, 1, 0), Vec3(1, 0, 0), out, up));
+            g.scale = Vec3(size);
+            g.mesh = gemMesh;
+            g.surface = gemSurface;
+            figure.parts.push_back(std::move(g));
+        }
+    }
+    return index;
+}
+
+}  // namespace content::characters
