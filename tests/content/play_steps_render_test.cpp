@@ -29,9 +29,16 @@ bool LengthIsGreen() {
 
 class PlayStepsRenderTest : public testsupport::EngineTest {};
 
+// Pictures for the docs are phone sized; a plain test run draws a quarter of the pixels.
+platform::Vec2 ShotSize() {
+    return std::getenv("ATELIER_SHOT_DIR") ? platform::Vec2(720, 1280) : platform::Vec2(360, 640);
+}
+
 TEST_F(PlayStepsRenderTest, MeasuringAndCarvingDraw) {
-    // A headless pass finds the frames worth a picture; the run repeats exactly.
+    // A headless pass finds the frames worth a picture; the run repeats exactly (the finger
+    // moves in pixels, so at the same size).
     platform::SetLogQuiet(true);
+    platform::Engine::Get().SetScreenSize(ShotSize());
     content::RegisterAll();
     platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
     testsupport::StepPlayer player;
@@ -51,26 +58,28 @@ TEST_F(PlayStepsRenderTest, MeasuringAndCarvingDraw) {
     ASSERT_GT(carveFrame, 0);
 
     const char* dir = std::getenv("ATELIER_SHOT_DIR");
-    struct Shot {
-        const char* name;
-        int frame;
-    } shots[] = {{"gauge.png", gaugeFrame}, {"carve.png", carveFrame}};
-    for (const Shot& s : shots) {
-        platform::ResetProcessForTests();
-        auto path = (dir ? std::filesystem::path(dir) : platform::DataDir()) / s.name;
-        content::RegisterAll();
-        platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
-        testsupport::StepPlayer script;
-        platform::WindowOptions o;
-        o.screenshotPath = path;
-        o.screenshotFrame = s.frame;
-        o.offscreen = true;
-        o.vsync = false;
-        o.fixedFrameTime = 1.f / 60.f;
-        o.onBeforeFrame = [&script](int) { script.Frame(); };
-        ASSERT_EQ(platform::RunWindowed(o), 0) << s.name;
-        ASSERT_TRUE(std::filesystem::exists(path)) << s.name;
-        EXPECT_GT(std::filesystem::file_size(path), 4000u) << s.name;
+    auto shotPath = [dir](const char* name) {
+        return (dir ? std::filesystem::path(dir) : platform::DataDir()) / name;
+    };
+    // One run takes both pictures and draws only those two frames.
+    platform::ResetProcessForTests();
+    platform::Engine::Get().SetScreenSize(ShotSize());
+    content::RegisterAll();
+    platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
+    testsupport::StepPlayer script;
+    platform::WindowOptions o;
+    o.width = int(ShotSize().x);
+    o.height = int(ShotSize().y);
+    o.screenshots = {{gaugeFrame, shotPath("gauge.png")}, {carveFrame, shotPath("carve.png")}};
+    o.drawOnlyScreenshots = true;
+    o.offscreen = true;
+    o.vsync = false;
+    o.fixedFrameTime = 1.f / 60.f;
+    o.onBeforeFrame = [&script](int) { script.Frame(); };
+    ASSERT_EQ(platform::RunWindowed(o), 0);
+    for (const auto& shot : o.screenshots) {
+        ASSERT_TRUE(std::filesystem::exists(shot.path)) << shot.path;
+        EXPECT_GT(std::filesystem::file_size(shot.path), 4000u) << shot.path;
     }
 }
 

@@ -185,6 +185,7 @@ TEST_F(PaintDiamondRenderTest, HalfPaintedShoeAndDiamondsBeingSet) {
         o.height = int(ShotSize().y);
         o.screenshotPath = path;
         o.screenshotFrame = s.frame;
+        o.drawOnlyScreenshots = true;  // the frames before are simulated, not drawn
         o.offscreen = true;
         o.vsync = false;
         o.fixedFrameTime = 1.f / 60.f;

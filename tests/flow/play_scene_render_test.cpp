@@ -55,23 +55,28 @@ TEST_F(PlaySceneRenderTest, EveryStepOfAnOrderDraws) {
         int frame;
     } shots[] = {{"flow_walk_in.png", 150}, {"flow_gauge.png", 270},   {"flow_carve.png", 380},
                  {"flow_paint.png", 500},   {"flow_diamond.png", 600}, {"flow_end.png", 720}};
+    // One run pictures every step; only those frames are drawn. Pictures for the docs are
+    // phone sized, a plain test run draws a quarter of the pixels.
     const char* dir = std::getenv("ATELIER_SHOT_DIR");
-    for (auto& s : shots) {
-        platform::ResetProcessForTests();
-        auto path = (dir ? std::filesystem::path(dir) : platform::DataDir()) / s.name;
-        content::RegisterAll();
-        platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
-        platform::WindowOptions o;
-        o.screenshotPath = path;
-        o.screenshotFrame = s.frame;
-        o.offscreen = true;
-        o.vsync = false;
-        o.fixedFrameTime = 1.f / 60.f;
-        o.onBeforeFrame = Script;
-        ASSERT_EQ(platform::RunWindowed(o), 0) << s.name;
-        ASSERT_TRUE(std::filesystem::exists(path)) << s.name;
+    platform::WindowOptions o;
+    if (!dir) {
+        o.width = 360;
+        o.height = 640;
+    }
+    for (const Shot& s : shots)
+        o.screenshots.push_back({s.frame, (dir ? std::filesystem::path(dir) : platform::DataDir()) / s.name});
+    content::RegisterAll();
+    platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
+    o.drawOnlyScreenshots = true;
+    o.offscreen = true;
+    o.vsync = false;
+    o.fixedFrameTime = 1.f / 60.f;
+    o.onBeforeFrame = Script;
+    ASSERT_EQ(platform::RunWindowed(o), 0);
+    for (const auto& shot : o.screenshots) {
+        ASSERT_TRUE(std::filesystem::exists(shot.path)) << shot.path;
         // A flat picture compresses to almost nothing.
-        EXPECT_GT(std::filesystem::file_size(path), 4000u) << s.name;
+        EXPECT_GT(std::filesystem::file_size(shot.path), 4000u) << shot.path;
     }
 }
 

@@ -439,7 +439,7 @@ void Engine::Step() {
     }
 
     phase = 8;
-    if (backend && backend->HasGraphics()) {
+    if (backend && backend->HasGraphics() && drawing) {
         for (size_t i = 0; i < systems.size(); ++i) systems[i]->Render();
         backend->Present();
     }

@@ -97,6 +97,10 @@ public:
     Backend* GetBackend() const { return backend; }
     bool QuitRequested() const { return quitRequested; }
     void RequestQuit() { quitRequested = true; }
+    // Off: step 8 neither renders nor presents, while everything else runs as usual. Tests
+    // that picture a few frames of a long run simulate the frames between this way.
+    void SetDrawing(bool on) { drawing = on; }
+    bool Drawing() const { return drawing; }
 
     // --- scenes ---
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -215,6 +219,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::map<std::type_index, size_t> systemIndex;
     bool inStep = false;
+    bool drawing = true;
     int phase = 0;
 };
 

@@ -37,7 +37,13 @@ public:
     // 0 when the window is open and the engine is ready for the first frame.
     int Open(bool browser) {
         if (!options.dataDir.empty()) SetDataDir(options.dataDir);
-        shot = !options.screenshotPath.empty();
+        shots = options.screenshots;
+        if (!options.screenshotPath.empty())
+            shots.push_back({std::max(1, options.screenshotFrame), options.screenshotPath});
+        // Latest first, so the next one due is at the back.
+        std::stable_sort(shots.begin(), shots.end(),
+                         [](const Screenshot& a, const Screenshot& b) { return a.frame > b.frame; });
+        shot = !shots.empty();
 
         SdlBackendOptions bo;
         bo.width = options.width;
@@ -64,7 +70,6 @@ public:
         float frameTime = options.fixedFrameTime;
         if (frameTime <= 0 && shot) frameTime = 1.f / 60.f;
         engine.SetFixedFrameTime(frameTime > 0 ? frameTime : 0);
-        shotFrame = std::max(1, options.screenshotFrame);
         return 0;
     }
 
@@ -73,11 +78,23 @@ public:
         Engine& engine = Engine::Get();
         ++frame;
         if (options.onBeforeFrame) options.onBeforeFrame(frame);
-        if (shot && frame == shotFrame) backend->RequestScreenshot(options.screenshotPath);
+        // A picture of a frame already past (two asked for one frame) is never written.
+        while (!shots.empty() && shots.back().frame < frame) {
+            Log("RunWindowed: screenshot " + shots.back().path.string() + " was not written");
+            failed = true;
+            shots.pop_back();
+        }
+        const bool pictured = !shots.empty() && shots.back().frame == frame;
+        if (pictured) backend->RequestScreenshot(shots.back().path);
+        engine.SetDrawing(pictured || !options.drawOnlyScreenshots);
         engine.Step();
-        if (shot && frame == shotFrame) {
-            written = backend->LastScreenshotWritten();
-            return false;
+        if (pictured) {
+            if (!backend->LastScreenshotWritten()) {
+                Log("RunWindowed: screenshot " + shots.back().path.string() + " was not written");
+                failed = true;
+            }
+            shots.pop_back();
+            if (shots.empty()) return false;
         }
         if (engine.QuitRequested()) return false;
         if (options.maxFrames > 0 && frame >= options.maxFrames) return false;
@@ -87,20 +104,22 @@ public:
     // Detaches the backend; the run's result code.
     int Close() {
         Engine::Get().SetBackend(nullptr);
-        if (shot && !written) {
-            Log("RunWindowed: screenshot " + options.screenshotPath.string() + " was not written");
-            return 2;
+        Engine::Get().SetDrawing(true);
+        // Ended before every picture was taken (the window closed, maxFrames).
+        for (const Screenshot& s : shots) {
+            Log("RunWindowed: screenshot " + s.path.string() + " was not written");
+            failed = true;
         }
-        return 0;
+        return failed ? 2 : 0;
     }
 
 private:
     WindowOptions options;
     std::unique_ptr<SdlBackend> backend;
     bool shot = false;
-    int shotFrame = 1;
+    std::vector<Screenshot> shots;  // still to take, the next due last
     int frame = 0;
-    bool written = false;
+    bool failed = false;
 };
 
 #ifdef __EMSCRIPTEN__

@@ -1,7 +1,7 @@
 #pragma once
 // The windowed main loop that the app's main() calls after loading its first scene:
 // opens the SDL backend, renders every frame and stops when the window closes, after
-// maxFrames, or once the requested screenshot is written.
+// maxFrames, or once the requested screenshots are written.
 //
 // In the browser the page owns the loop: RunWindowed hands the frame to it as a callback
 // (one per animation frame) and unwinds main() without returning into it, so nothing the
@@ -10,8 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+struct Screenshot {
+    int frame = 1;  // written after rendering this frame (1 = the first)
+    std::filesystem::path path;
+};
 
 struct WindowOptions {
     int width = 720;
@@ -21,6 +27,12 @@ struct WindowOptions {
     // ends. A screenshot run uses the offscreen driver unless SDL_VIDEODRIVER is set.
     std::filesystem::path screenshotPath;
     int screenshotFrame = 1;
+    // More pictures of the same run, at frames of their own; the run ends after the last
+    // picture (of these and screenshotPath).
+    std::vector<Screenshot> screenshots;
+    // Renders only the frames pictured; the frames between run every step but drawing.
+    // Tests use it to picture a long run at the cost of a few frames.
+    bool drawOnlyScreenshots = false;
     // Seconds per frame; 0 measures real time (a screenshot run then uses 1/60 s so
     // the picture repeats).
     float fixedFrameTime = 0;
