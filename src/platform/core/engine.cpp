@@ -221,6 +221,7 @@ void Engine::DestroyNow(Node* node) {
     for (Node* n : tree) {
         n->destroying = true;
         for (auto& c : n->components) c->dying = true;
+        ++Node::structureVersion;
     }
     for (auto& r : refs)
         if (r)
@@ -250,6 +251,7 @@ void Engine::DestroyNow(Node* node) {
 
 void Engine::DestroyComponentNow(Component* c) {
     c->dying = true;
+    ++Node::structureVersion;
     Refresh(c);
     if (c->awoken) c->OnDestroy();
     KillOwned(c);
@@ -260,6 +262,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto it = std::find_if(n->components.begin(), n->components.end(),
                            [c](auto& p) { return p.get() == c; });
     if (it != n->components.end()) n->components.erase(it);
+    ++Node::structureVersion;
 }
 
 void Engine::RunDestruction() {

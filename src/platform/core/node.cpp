@@ -34,6 +34,7 @@ bool Node::IsGone(const Component* c) { return c->dying; }
 void Node::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node = this;
+    ++structureVersion;
     components.push_back(std::move(c));
     Engine& e = Engine::Get();
     e.Register(raw);
@@ -72,6 +73,7 @@ std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> owned = std::move(*it);
     list->erase(it);
     parent = nullptr;
+    ++structureVersion;
     return owned;
 }
 
@@ -89,6 +91,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     std::unique_ptr<Node> owned = Detach();
     if (!owned) return;
     parent = newParent;
+    ++structureVersion;
     if (newParent)
         newParent->children.push_back(std::move(owned));
     else if (survivor)
@@ -174,6 +177,7 @@ void Node::DontDestroyOnLoad() {
 
 void Node::MarkChanged() {
     hasChanged = true;
+    worldDirty = true;
     for (auto& ch : children) ch->MarkChanged();
 }
 
@@ -193,10 +197,14 @@ void Node::SetLocalScale(const Vec3& s) {
     MarkChanged();
 }
 
-Mat4 Node::LocalToWorld() const {
-    Mat4 m = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-             glm::scale(Mat4(1), localScale);
-    return parent ? parent->LocalToWorld() * m : m;
+const Mat4& Node::LocalToWorld() const {
+    if (worldDirty) {
+        Mat4 m = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                 glm::scale(Mat4(1), localScale);
+        localToWorld = parent ? parent->LocalToWorld() * m : m;
+        worldDirty = false;
+    }
+    return localToWorld;
 }
 
 Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }

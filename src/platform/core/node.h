@@ -1,6 +1,7 @@
 #pragma once
 // Scene nodes: name, tag, render layer, active flags, ordered children, transform.
 // See math.h for the world frame (left-handed, y up, z forward, Euler z-x-y degrees).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +68,8 @@ public:
     Vec3 Forward() const;
     Vec3 Right() const;
     Vec3 Up() const;
-    Mat4 LocalToWorld() const;
+    // Cached: rebuilt after a change of this node's or an ancestor's transform.
+    const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -115,6 +117,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // Changes whenever any node gains or loses a component or a parent: caches of what
+    // hangs on the hierarchy (UI rectangles) compare it.
+    static uint64_t StructureVersion() { return structureVersion; }
 
 private:
     friend class Engine;
@@ -132,6 +137,11 @@ private:
     Vec3 localPosition{0, 0, 0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
+    // The world matrix, valid while worldDirty is false. A dirty node's descendants are all
+    // dirty (marking walks down, rebuilding walks up), so marking stops at a dirty node.
+    mutable Mat4 localToWorld{1};
+    static inline uint64_t structureVersion = 0;
+    mutable bool worldDirty = true;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool survivesLoad = false;

@@ -15,12 +15,14 @@ void RectTransform::Awake() {
 void RectTransform::SetAnchorMin(Vec2 v) {
     Adopt();
     anchorMin = v;
+    LayoutChanged();
     SyncTree();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
     Adopt();
     anchorMax = v;
+    LayoutChanged();
     SyncTree();
 }
 
@@ -28,18 +30,21 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     Adopt();
     anchorMin = min;
     anchorMax = max;
+    LayoutChanged();
     SyncTree();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
     Adopt();
     pivot = v;
+    LayoutChanged();
     SyncTree();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
     Adopt();
     sizeDelta = v;
+    LayoutChanged();
     SyncTree();
 }
 
@@ -58,6 +63,7 @@ void RectTransform::Set(Vec2 min, Vec2 max, Vec2 piv, Vec2 size, Vec2 pos) {
     anchoredPosition = pos;
     configured = true;
     lastWritten.reset();
+    LayoutChanged();
     SyncTree();
 }
 
@@ -76,10 +82,34 @@ Vec2 RectTransform::AnchoredPosition() const {
 }
 
 Rect RectTransform::LocalRect() const {
+    const bool valid = rectStructure == Node::StructureVersion() && rectLayout == layoutVersion &&
+                       (!rectCanvas || rectCanvas->LocalRect() == rectCanvasRect);
+    if (!valid) Relayout();
+    return rect;
+}
+
+// The parent's rectangle comes from its own cache, so a tree is laid out once from the top.
+void RectTransform::Relayout() const {
     Node* node = GetNode();
-    Vec2 parentSize = node ? ChildSpaceRect(node->Parent()).Size() : Vec2(0, 0);
-    Vec2 size = parentSize * (anchorMax - anchorMin) + sizeDelta;
-    return {-pivot * size, (Vec2(1, 1) - pivot) * size};
+    Node* parent = node ? node->Parent() : nullptr;
+    Rect parentRect;
+    rectCanvas = nullptr;
+    if (parent) {
+        if (auto* canvas = parent->GetComponent<Canvas>(); canvas && !canvas->IsNested()) {
+            parentRect = canvas->LocalRect();
+            rectCanvas = canvas;
+            rectCanvasRect = parentRect;
+        } else if (auto* rt = parent->GetComponent<RectTransform>()) {
+            parentRect = rt->LocalRect();
+            rectCanvas = rt->rectCanvas;
+            rectCanvasRect = rt->rectCanvasRect;
+        }
+    }
+    Vec2 size = parentRect.Size() * (anchorMax - anchorMin) + sizeDelta;
+    rect = {-pivot * size, (Vec2(1, 1) - pivot) * size};
+    // Without a node nothing can tell when the answer changes.
+    rectStructure = node ? Node::StructureVersion() : ~uint64_t(0);
+    rectLayout = layoutVersion;
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {

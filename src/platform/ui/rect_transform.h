@@ -11,6 +11,7 @@
 // Local scale and z rotation of UI nodes apply around the pivot, in drawing and hit tests.
 // A RectTransform added to a node keeps the node where it is until laid out through it.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -63,8 +64,11 @@ public:
     // All at once, the usual way to lay out a node.
     void Set(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchoredPosition);
 
-    // The rectangle in the node's local units (its origin is the pivot).
+    // The rectangle in the node's local units (its origin is the pivot). Cached: rebuilt
+    // after a layout setter anywhere, a change of the hierarchy or of the canvas size.
     Rect LocalRect() const;
+    // Changes with every setter that moves a rectangle's edges, on any RectTransform.
+    static uint64_t LayoutVersion() { return layoutVersion; }
     Vec2 Size() const { return LocalRect().Size(); }
     // Corners in canvas world units (window pixels): bottom-left, top-left, top-right,
     // bottom-right. Includes node scale and rotation of this node and its ancestors.
@@ -86,6 +90,8 @@ private:
     void SyncTree();
     void Adopt();  // takes the current anchored position as given before a layout change
     Vec2 AnchorReference(const Rect& parentRect) const;
+    void Relayout() const;
+    static void LayoutChanged() { ++layoutVersion; }
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -95,6 +101,15 @@ private:
     // The local position last written: anything else means the node was moved directly.
     std::optional<Vec2> lastWritten;
     bool configured = false;  // false until laid out: a new RectTransform keeps its node's place
+
+    // LocalRect's cache: valid while both versions match and the canvas at the top of the
+    // chain (if any) has the size it had.
+    static inline uint64_t layoutVersion = 0;
+    mutable Rect rect;
+    mutable uint64_t rectStructure = ~uint64_t(0);
+    mutable uint64_t rectLayout = ~uint64_t(0);
+    mutable const Canvas* rectCanvas = nullptr;
+    mutable Rect rectCanvasRect;
 };
 
 // The rectangle a child of this node is laid out in: the node's RectTransform, the

@@ -130,10 +130,22 @@ std::vector<Canvas*> UISystem::SortedCanvases() const {
 }
 
 void UISystem::Layout() {
-    for (Canvas* c : SortedCanvases()) {
-        c->ApplyScreenTransform();
-        SyncRectsBelow(c->GetNode());
+    const auto sorted = SortedCanvases();
+    std::vector<std::pair<const Canvas*, Rect>> now;
+    now.reserve(sorted.size());
+    for (Canvas* c : sorted) {
+        c->ApplyScreenTransform();  // a canvas under a moving node follows it every time
+        now.emplace_back(c, c->LocalRect());
     }
+    // With nothing changed a sync writes nothing: nodes moved directly (tweens) are adopted
+    // by AnchoredPosition() as well as by the sync.
+    if (laidStructure == Node::StructureVersion() && laidLayout == RectTransform::LayoutVersion() &&
+        now == laidCanvases)
+        return;
+    for (Canvas* c : sorted) SyncRectsBelow(c->GetNode());
+    laidStructure = Node::StructureVersion();
+    laidLayout = RectTransform::LayoutVersion();
+    laidCanvases = std::move(now);
 }
 
 std::vector<const UIDrawList*> UISystem::BuildDrawLists() {

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace platform::ui {
@@ -32,7 +34,9 @@ public:
     // Active canvases, lowest sortingOrder first, ties in creation order.
     std::vector<Canvas*> SortedCanvases() const;
 
-    // Places every canvas for the window size and syncs every rect (idempotent).
+    // Places every canvas for the window size and syncs every rect (idempotent). The rects
+    // are synced again only after something they hang on changed (a layout setter, the
+    // hierarchy, a canvas's size or the set of canvases).
     void Layout();
     // Rebuilds the draw lists of all active canvases.
     std::vector<const UIDrawList*> BuildDrawLists();
@@ -60,6 +64,10 @@ private:
     std::vector<Ref<Canvas>> canvases;   // creation order
     std::map<int, Ref<Button>> pressed;  // pointer id -> button it went down on
     uint64_t processedFrame = UINT64_MAX;
+    // What the last full sync saw.
+    uint64_t laidStructure = UINT64_MAX;
+    uint64_t laidLayout = UINT64_MAX;
+    std::vector<std::pair<const Canvas*, Rect>> laidCanvases;
     std::function<void()> defaultTapSound;
 };
 

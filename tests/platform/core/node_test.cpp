@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -98,6 +100,35 @@ TEST_F(NodeTest, TransformChangedFlagReachesChildren) {
     p->SetLocalPosition({1, 0, 0});
     EXPECT_TRUE(p->hasChanged);
     EXPECT_TRUE(c->hasChanged);
+}
+
+// The world matrix is cached: every change above a node must reach the matrix already read.
+TEST_F(NodeTest, CachedWorldMatrixFollowsEveryChangeAbove) {
+    Node* a = Node::Create("a");
+    Node* b = Node::Create("b", a);
+    Node* c = Node::Create("c", b);
+    c->SetLocalPosition({1, 0, 0});
+    Node* other = Node::Create("other");
+    other->SetLocalPosition({0, 10, 0});
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        Vec3 expected;  // c's world position afterwards
+    } changes[] = {
+        {"grandparent moves", [&] { a->SetLocalPosition({0, 0, 5}); }, {1, 0, 5}},
+        {"parent scales", [&] { b->SetLocalScale({3, 3, 3}); }, {3, 0, 5}},
+        {"grandparent turns", [&] { a->SetLocalEulerAngles({0, 90, 0}); }, {0, 0, 2}},
+        {"parent moves to another node, local pose kept",
+         [&] { b->SetParent(other, false); }, {3, 10, 0}},
+        {"the new grandparent moves", [&] { other->SetPosition({0, 0, 0}); }, {3, 0, 0}},
+    };
+    for (auto& ch : changes) {
+        (void)c->LocalToWorld();  // read (and cache) before the change
+        ch.apply();
+        const Vec3 w = c->Position();
+        EXPECT_NEAR(glm::length(w - ch.expected), 0, 1e-4) << ch.name;
+        EXPECT_NEAR(glm::length(c->TransformPoint({0, 0, 0}) - ch.expected), 0, 1e-4) << ch.name;
+    }
 }
 
 struct Toggle : Component {

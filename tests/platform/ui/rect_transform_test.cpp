@@ -1,5 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
+#include <functional>
+
 #include "ui_test_support.h"
 
 namespace uitest {
@@ -176,6 +178,48 @@ TEST_F(RectTransformTest, NodeScaleAndRotationApplyAroundThePivot) {
 
     node->SetLocalScale({0, 0, 1});  // popping in from nothing
     EXPECT_FALSE(rt->ContainsScreenPoint({360, 640}));
+}
+
+// Rectangles are cached between frames: a grandchild read before a change must see what
+// it hangs on change, and hit tests with it.
+TEST_F(RectTransformTest, CachedRectsFollowWhatTheyHangOn) {
+    RectTransform* panel = CreateUINode("Panel", canvasNode);
+    panel->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});  // the whole canvas
+    RectTransform* box = CreateUINode("Box", panel->GetNode());
+    box->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {0, 0});
+    RectTransform* bar = CreateUINode("Bar", box->GetNode());
+    bar->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});  // fills the box
+    RectTransform* narrow = CreateUINode("Narrow", canvasNode);
+    narrow->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0});
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        Vec2 barSize;  // reference units
+    } changes[] = {
+        {"box resized", [&] { box->SetSizeDelta({300, 120}); }, {300, 120}},
+        {"box stretched with its parent", [&] { box->SetAnchors({0, 0}, {0.5f, 1}); },
+         {540 + 300, 1920 + 120}},
+        {"window made wider", [&] { Engine::Get().SetScreenSize({1440, 1280}); },
+         {1080 + 300, 1920 + 120}},
+        {"canvas reference changed", [&] { canvas->referenceResolution = {540, 960}; },
+         {540 + 300, 960 + 120}},
+        {"box moved under another parent", [&] { box->GetNode()->SetParent(narrow->GetNode(), false); },
+         {50 + 300, 50 + 120}},
+    };
+    for (auto& ch : changes) {
+        (void)bar->LocalRect();  // read (and cache) before the change
+        ch.apply();
+        EXPECT_NEAR(bar->Size().x, ch.barSize.x, 0.01f) << ch.name;
+        EXPECT_NEAR(bar->Size().y, ch.barSize.y, 0.01f) << ch.name;
+    }
+    // The hit test uses the same rectangles: a point just inside the bar's right edge.
+    Image* hit = bar->GetNode()->AddComponent<Image>();
+    CollectUIDrawLists();
+    const Rect r = bar->ScreenRect();
+    auto& ui = Engine::Get().GetSystem<UISystem>();
+    EXPECT_EQ(ui.Raycast({r.max.x - 1, r.Center().y}), hit);
+    box->SetSizeDelta({0, 120});  // narrower by the 300 units the point was inside
+    EXPECT_EQ(ui.Raycast({r.max.x - 1, r.Center().y}), nullptr);
 }
 
 }  // namespace
