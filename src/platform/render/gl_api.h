@@ -28,6 +28,9 @@ namespace platform::gl {
     X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
     X(PFNGLFINISHPROC, glFinish)                                   \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                             \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                   \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)                           \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                           \
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                     \
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \

@@ -65,6 +65,8 @@ struct SdlBackend::State {
     std::filesystem::path pendingShot;
     bool lastShotWritten = false;
     mutable int shotCounter = 0;
+    bool offscreenDriver = false;     // SDL's offscreen video driver, asked for or by env
+    GLsync frameInFlight = nullptr;  // offscreen: the last presented frame's fence
 
     void UpdateSizes() {
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -87,6 +89,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : s(std::make_unique<St
         return;
     }
     s->videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    s->offscreenDriver = driver && std::string(driver) == "offscreen";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -142,6 +146,7 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : s(std::make_unique<St
 SdlBackend::~SdlBackend() {
     if (Engine::Get().GetBackend() == this) Engine::Get().SetBackend(nullptr);
     if (s->context) {
+        if (s->frameInFlight) gl::glDeleteSync(s->frameInFlight);
         gl::Unload();
         SDL_GL_DeleteContext(s->context);
     }
@@ -213,6 +218,16 @@ void SdlBackend::Present() {
         s->pendingShot.clear();
     }
     SDL_GL_SwapWindow(s->window);
+    // The offscreen driver's swap never waits, so the software renderer queues frame after
+    // frame and memory grows without bound. Each frame waits here for the one before it:
+    // at most one frame is in flight and the CPU still runs ahead by that one.
+    if (s->offscreenDriver) {
+        if (s->frameInFlight) {
+            gl::glClientWaitSync(s->frameInFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000);
+            gl::glDeleteSync(s->frameInFlight);
+        }
+        s->frameInFlight = gl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
 }
 
 void SdlBackend::ToggleFullscreen() {
