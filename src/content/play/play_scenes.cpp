@@ -53,6 +53,9 @@ namespace {
 
 void BuildStartup() {
     platform::BuildScope scope;
+    // The one frame before the play scene is built shows the shop's own colour, not black.
+    auto* cam = Node::Create("Splash Camera")->AddComponent<platform::Camera>();
+    cam->backgroundColor = palette::kBackground;
     Node::Create("Prepare")->AddComponent<game::Prepare>();
 }
 
