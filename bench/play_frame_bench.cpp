@@ -1,7 +1,8 @@
 // CPU time of a headless frame of the play scene in each step of an order, played by touch
 // (measuring and carving through the same finger as the tests) and by the panels' next
-// buttons after that (painting, diamonds, the end: 150 frames after the last button). Goal: p99 under 0.5 ms in every step.
-// Prints one row a step: frames, p50, p99 and max in microseconds of thread CPU time.
+// buttons after that (painting, diamonds, the end: 150 frames after the last button). Goal: p99
+// under 0.5 ms in every step. Prints one row a step: frames, p50, p99 and max in microseconds of
+// thread CPU time.
 //   play_frame_bench [orders]   (default 3; the first order's frames count too)
 #include <time.h>
 
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
     std::printf("%-10s %7s %9s %9s %9s\n", "step", "frames", "p50 us", "p99 us", "max us");
     for (auto& [name, v] : frames) {
         std::sort(v.begin(), v.end());
-        auto at = [&v](double q) { return v[std::min(v.size() - 1, size_t(q * double(v.size())))]; };
+        auto at = [&v](double q) {
+            return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+        };
         std::printf("%-10s %7zu %9.1f %9.1f %9.1f\n", name.c_str(), v.size(), at(0.5), at(0.99),
                     v.back());
     }

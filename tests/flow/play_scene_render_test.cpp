@@ -64,7 +64,8 @@ TEST_F(PlaySceneRenderTest, EveryStepOfAnOrderDraws) {
         o.height = 640;
     }
     for (const Shot& s : shots)
-        o.screenshots.push_back({s.frame, (dir ? std::filesystem::path(dir) : platform::DataDir()) / s.name});
+        o.screenshots.push_back(
+            {s.frame, (dir ? std::filesystem::path(dir) : platform::DataDir()) / s.name});
     content::RegisterAll();
     platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
     o.drawOnlyScreenshots = true;

@@ -41,8 +41,9 @@ public:
         if (!options.screenshotPath.empty())
             shots.push_back({std::max(1, options.screenshotFrame), options.screenshotPath});
         // Latest first, so the next one due is at the back.
-        std::stable_sort(shots.begin(), shots.end(),
-                         [](const Screenshot& a, const Screenshot& b) { return a.frame > b.frame; });
+        std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) {
+            return a.frame > b.frame;
+        });
         shot = !shots.empty();
 
         SdlBackendOptions bo;
