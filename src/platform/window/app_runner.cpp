@@ -84,6 +84,7 @@ public:
             Log("RunWindowed: screenshot " + shots.back().path.string() + " was not written");
             failed = true;
             shots.pop_back();
+            if (shots.empty()) return false;
         }
         const bool pictured = !shots.empty() && shots.back().frame == frame;
         if (pictured) backend->RequestScreenshot(shots.back().path);

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
+#include "platform/render/render_system.h"
 #include "platform/window/app_runner.h"
 #include "support/engine_fixture.h"
 
@@ -76,6 +79,38 @@ TEST_F(AppRunnerTest, UnwritableScreenshotIsReportedAsAFailure) {
     std::ofstream(dir / "file") << "x";
     o.screenshotPath = dir / "file" / "inside-a-file.png";
     EXPECT_EQ(RunWindowed(o), 2);
+}
+
+// Several pictures of one run; with drawOnlyScreenshots only their frames are drawn, the
+// run ends after the last, and a picture that cannot be taken fails the run.
+TEST_F(AppRunnerTest, SeveralScreenshotsOfOneRunDrawOnlyTheirFrames) {
+    struct Case {
+        const char* name;
+        std::vector<int> frames;
+        int rc;
+        uint64_t framesRun, framesDrawn;
+    } cases[] = {
+        {"in order", {3, 7}, 0, 7, 2},
+        {"given out of order", {9, 2, 5}, 0, 9, 3},
+        {"two for one frame: one is never taken", {4, 4}, 2, 4, 1},
+        {"before the first frame", {0, 2}, 2, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();  // a fresh process and scene
+        WindowOptions o = Options();
+        o.drawOnlyScreenshots = true;
+        for (size_t i = 0; i < c.frames.size(); ++i)
+            o.screenshots.push_back({c.frames[i], dir / ("shot" + std::to_string(i) + ".png")});
+        const uint64_t drawnBefore = RenderSystem::Stats().framesRendered;
+        EXPECT_EQ(RunWindowed(o), c.rc) << c.name;
+        EXPECT_EQ(GetTime().frameCount, c.framesRun) << c.name;
+        EXPECT_EQ(RenderSystem::Stats().framesRendered - drawnBefore, c.framesDrawn) << c.name;
+        if (c.rc == 0) {
+            for (const Screenshot& s : o.screenshots)
+                EXPECT_TRUE(std::filesystem::exists(s.path)) << c.name << " " << s.path;
+        }
+        EXPECT_TRUE(Engine::Get().Drawing()) << c.name;  // the next run draws again
+    }
 }
 
 }  // namespace
