@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
 
+#include "bot/autoplay.h"
 #include "content/content.h"
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
@@ -34,12 +36,16 @@ struct Options {
     int width = 720;
     int height = 1280;
     bool quiet = false;
+    bool autoplay = false;
+    int levels = 1;
+    int monkey = 0;
+    std::string shots;
 };
 
 // Numbers on the command line arrive as text and are read here, in decimal only ("010" is
 // ten), whole, and within their range; CLI11 would take "010" as octal and wrap "-1".
 struct NumberTexts {
-    std::string frames, seed, atFrame, width, height;
+    std::string frames, seed, atFrame, width, height, levels, monkey;
 };
 
 constexpr int kMinSide = 64;
@@ -68,11 +74,18 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
           number("--seed", t.seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed),
           number("--at-frame", t.atFrame, 1, kMaxInt, o.atFrame),
           number("--width", t.width, kMinSide, kMaxSide, o.width),
-          number("--height", t.height, kMinSide, kMaxSide, o.height)})
+          number("--height", t.height, kMinSide, kMaxSide, o.height),
+          number("--levels", t.levels, 1, 100000, o.levels),
+          number("--monkey", t.monkey, 1, kMaxInt, o.monkey)})
         if (!problem.empty()) return problem;
     if (o.headless && !o.screenshot.empty())
         return "--screenshot renders with OpenGL and cannot be combined with --headless";
     if (atFrameGiven && o.screenshot.empty()) return "--at-frame needs --screenshot";
+    if (!o.autoplay && (!t.levels.empty() || !t.monkey.empty() || !o.shots.empty()))
+        return "--levels, --monkey and --shots need --autoplay";
+    if (o.autoplay && !o.screenshot.empty()) return "--autoplay cannot be combined with --screenshot (use --shots DIR)";
+    if (o.headless && !o.shots.empty())
+        return "--shots renders with OpenGL and cannot be combined with --headless";
     if (!o.screenshot.empty() && o.frames > 0 && o.frames < o.atFrame)
         return "--frames " + std::to_string(o.frames) + " ends the run before --at-frame " +
                std::to_string(o.atFrame) + ", so no screenshot would be written";
@@ -85,16 +98,39 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
     return {};
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, bot::Autoplay* bot) {
     platform::Engine& engine = platform::Engine::Get();
     platform::NullBackend backend({float(o.width), float(o.height)});
     engine.SetBackend(&backend);
     engine.SetScreenSize(backend.DrawableSize());
     engine.SetFixedFrameTime(1.f / 60.f);
-    int frames = o.frames > 0 ? o.frames : 600;
-    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Step();
+    // The bot runs until it is done or has hung (it keeps its own frame budgets).
+    int frames = o.frames > 0 ? o.frames : bot ? std::numeric_limits<int>::max() : 600;
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->Finished() || bot->Failed()) break;
+        }
+        engine.Step();
+    }
     platform::Prefs::Save();
     engine.SetBackend(nullptr);
+    return 0;
+}
+
+// The bot's verdict: its last line names the levels played and what is stored.
+int ReportAutoplay(const Options& o, const bot::Autoplay& bot) {
+    const bool workshop = o.scene == "ShopScene";
+    if (bot.Failed()) {
+        std::fprintf(stderr, "autoplay: %s\n", bot.Problem().c_str());
+        return 3;
+    }
+    if (!bot.Finished()) {
+        std::fprintf(stderr, "autoplay: stopped after %d of %d levels\n", bot.LevelsDone(), o.levels);
+        return 3;
+    }
+    std::printf("autoplay: %d levels, %s\n", bot.LevelsDone(), bot::StoredProgress(workshop).c_str());
+    std::fflush(stdout);
     return 0;
 }
 
@@ -120,6 +156,12 @@ int main(int argc, char** argv) {
     app.add_option("--height", numbers.height,
                    "Window height in pixels, 64 to 8192 (default 1280)");
     app.add_flag("--quiet", o.quiet, "Do not print the log");
+    app.add_flag("--autoplay", o.autoplay,
+                 "A bot plays through injected touches (the workshop with --scene ShopScene)");
+    app.add_option("--levels", numbers.levels, "Levels the bot plays, 1 to 100000 (default 1)");
+    app.add_option("--monkey", numbers.monkey,
+                   "Frames of random taps, holds and drags before the bot takes over");
+    app.add_option("--shots", o.shots, "Folder for a picture at every step the bot plays");
     CLI11_PARSE(app, argc, argv);
     if (std::string problem = Validate(numbers, atFrame->count() > 0, o); !problem.empty()) {
         std::fprintf(stderr, "atelier: %s\nRun with --help for more information.\n",
@@ -144,9 +186,20 @@ int main(int argc, char** argv) {
     }
     platform::Engine::Get().LoadSceneNow(scene);
 
+    std::unique_ptr<bot::Autoplay> bot;
+    if (o.autoplay) {
+        bot::AutoplayOptions ao;
+        ao.levels = o.levels;
+        ao.seed = o.seed;
+        ao.workshop = scene == "ShopScene";
+        ao.monkeyFrames = o.monkey;
+        ao.shotsDir = o.shots;
+        bot = std::make_unique<bot::Autoplay>(ao);
+    }
+
     int rc;
     if (o.headless) {
-        rc = RunHeadless(o);
+        rc = RunHeadless(o, bot.get());
     } else {
         platform::Engine::Get().GetInput().SetMouseActsAsFinger(true);
         platform::WindowOptions w;
@@ -158,8 +211,19 @@ int main(int argc, char** argv) {
             w.screenshotFrame = o.atFrame;
             w.offscreen = true;
         }
+        if (bot) {
+            bot::Autoplay* b = bot.get();
+            w.onBeforeFrame = [b](int) {
+                b->BeforeFrame();
+                if (b->Finished() || b->Failed()) platform::Engine::Get().RequestQuit();
+            };
+            w.shotThisFrame = [b] { return b->TakeShot(); };
+            // Pictures repeat only with fixed frames; a window otherwise plays in real time.
+            if (!o.shots.empty()) w.fixedFrameTime = 1.f / 60.f;
+        }
         rc = platform::RunWindowed(w);
     }
+    if (bot && rc == 0) rc = ReportAutoplay(o, *bot);
     platform::Prefs::Close();
     return rc;
 }
