@@ -1,6 +1,7 @@
 // atelier: the game. Parses the command line, picks the window or the headless backend and
 // runs the engine loop.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -39,13 +40,14 @@ struct Options {
     bool autoplay = false;
     int levels = 1;
     int monkey = 0;
+    int levelBudget = 40000;
     std::string shots;
 };
 
 // Numbers on the command line arrive as text and are read here, in decimal only ("010" is
 // ten), whole, and within their range; CLI11 would take "010" as octal and wrap "-1".
 struct NumberTexts {
-    std::string frames, seed, atFrame, width, height, levels, monkey;
+    std::string frames, seed, atFrame, width, height, levels, monkey, levelBudget;
 };
 
 constexpr int kMinSide = 64;
@@ -76,13 +78,14 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
           number("--width", t.width, kMinSide, kMaxSide, o.width),
           number("--height", t.height, kMinSide, kMaxSide, o.height),
           number("--levels", t.levels, 1, 100000, o.levels),
-          number("--monkey", t.monkey, 1, kMaxInt, o.monkey)})
+          number("--monkey", t.monkey, 1, kMaxInt, o.monkey),
+          number("--level-budget", t.levelBudget, 1, kMaxInt, o.levelBudget)})
         if (!problem.empty()) return problem;
     if (o.headless && !o.screenshot.empty())
         return "--screenshot renders with OpenGL and cannot be combined with --headless";
     if (atFrameGiven && o.screenshot.empty()) return "--at-frame needs --screenshot";
-    if (!o.autoplay && (!t.levels.empty() || !t.monkey.empty() || !o.shots.empty()))
-        return "--levels, --monkey and --shots need --autoplay";
+    if (!o.autoplay && (!t.levels.empty() || !t.monkey.empty() || !t.levelBudget.empty() || !o.shots.empty()))
+        return "--levels, --monkey, --level-budget and --shots need --autoplay";
     if (o.autoplay && !o.screenshot.empty()) return "--autoplay cannot be combined with --screenshot (use --shots DIR)";
     if (o.headless && !o.shots.empty())
         return "--shots renders with OpenGL and cannot be combined with --headless";
@@ -97,6 +100,9 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
         return "--data-dir: \"" + o.dataDir + "\" exists and is not a folder";
     return {};
 }
+
+// How the windowed bot's run ended (3 when the window closed before it was done).
+int autoplayCode = 3;
 
 int RunHeadless(const Options& o, bot::Autoplay* bot) {
     platform::Engine& engine = platform::Engine::Get();
@@ -118,7 +124,8 @@ int RunHeadless(const Options& o, bot::Autoplay* bot) {
     return 0;
 }
 
-// The bot's verdict: its last line names the levels played and what is stored.
+// The bot's verdict, printed once when it ends: its last line names the levels played and
+// what is stored. 0 when every level was played, 3 otherwise.
 int ReportAutoplay(const Options& o, const bot::Autoplay& bot) {
     const bool workshop = o.scene == "ShopScene";
     if (bot.Failed()) {
@@ -129,6 +136,7 @@ int ReportAutoplay(const Options& o, const bot::Autoplay& bot) {
         std::fprintf(stderr, "autoplay: stopped after %d of %d levels\n", bot.LevelsDone(), o.levels);
         return 3;
     }
+    platform::Prefs::Save();
     std::printf("autoplay: %d levels, %s\n", bot.LevelsDone(), bot::StoredProgress(workshop).c_str());
     std::fflush(stdout);
     return 0;
@@ -161,6 +169,8 @@ int main(int argc, char** argv) {
     app.add_option("--levels", numbers.levels, "Levels the bot plays, 1 to 100000 (default 1)");
     app.add_option("--monkey", numbers.monkey,
                    "Frames of random taps, holds and drags before the bot takes over");
+    app.add_option("--level-budget", numbers.levelBudget,
+                   "Frames the bot gives a level before it counts as hung (default 40000)");
     app.add_option("--shots", o.shots, "Folder for a picture at every step the bot plays");
     CLI11_PARSE(app, argc, argv);
     if (std::string problem = Validate(numbers, atFrame->count() > 0, o); !problem.empty()) {
@@ -194,6 +204,8 @@ int main(int argc, char** argv) {
         ao.workshop = scene == "ShopScene";
         ao.monkeyFrames = o.monkey;
         ao.shotsDir = o.shots;
+        ao.levelFrameBudget = o.levelBudget;
+        ao.stepFrameBudget = std::min(o.levelBudget, ao.stepFrameBudget);
         bot = std::make_unique<bot::Autoplay>(ao);
     }
 
@@ -212,10 +224,17 @@ int main(int argc, char** argv) {
             w.offscreen = true;
         }
         if (bot) {
-            bot::Autoplay* b = bot.get();
-            w.onBeforeFrame = [b](int) {
+            // The browser's loop outlives main()'s stack: the bot lives until the process ends.
+            static std::unique_ptr<bot::Autoplay> windowBot;
+            windowBot = std::move(bot);
+            bot::Autoplay* b = windowBot.get();
+            w.onBeforeFrame = [b, o](int) {
+                if (b->Finished() || b->Failed()) return;
                 b->BeforeFrame();
-                if (b->Finished() || b->Failed()) platform::Engine::Get().RequestQuit();
+                if (b->Finished() || b->Failed()) {
+                    autoplayCode = ReportAutoplay(o, *b);
+                    platform::Engine::Get().RequestQuit();
+                }
             };
             w.shotThisFrame = [b] { return b->TakeShot(); };
             // Pictures repeat only with fixed frames; a window otherwise plays in real time.
@@ -223,7 +242,7 @@ int main(int argc, char** argv) {
         }
         rc = platform::RunWindowed(w);
     }
-    if (bot && rc == 0) rc = ReportAutoplay(o, *bot);
+    if (o.autoplay && rc == 0) rc = o.headless ? ReportAutoplay(o, *bot) : autoplayCode;
     platform::Prefs::Close();
     return rc;
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,18 @@
 #include "platform/prefs/prefs.h"
 
 namespace bot {
+namespace {
+
+// The process's peak resident memory in KiB, where the system tells it (-1 elsewhere).
+long PeakMemoryKiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+}  // namespace
 
 Autoplay::Autoplay(AutoplayOptions o)
     : options(std::move(o)), random(options.seed * 0x9E3779B97F4A7C15ull + 7) {
@@ -104,8 +117,10 @@ void Autoplay::BeforeFrame() {
     if (levels != lastLevels) {
         lastLevels = levels;
         levelStartFrame = frame;
-        platform::Log("autoplay: level " + std::to_string(levels) + " of " + std::to_string(options.levels) +
-                      " done at frame " + std::to_string(frame));
+        std::string line = "autoplay: level " + std::to_string(levels) + " of " +
+                           std::to_string(options.levels) + " done at frame " + std::to_string(frame);
+        if (long peak = PeakMemoryKiB(); peak >= 0) line += ", peak memory " + std::to_string(peak) + " KiB";
+        platform::Log(line);
     }
     if (levels >= options.levels) {
         finished = true;

@@ -68,11 +68,12 @@ void MainGamePlayer::ReadDay() {
     if (!day) return;
     auto n = NumberIn(Label(day));
     if (!n) return;
-    if (firstDay < 0) firstDay = *n;
-    if (*n != lastDay) {
-        lastDay = *n;
-        levelsDone = std::max(levelsDone, lastDay - firstDay);
+    // A level is done when, after COLLECT, the next day's scene shows its higher number.
+    if (collectedOn >= 0 && *n > collectedOn) {
+        ++levelsDone;
+        collectedOn = -1;
     }
+    lastDay = *n;
 }
 
 void MainGamePlayer::Frame() {
@@ -108,7 +109,7 @@ void MainGamePlayer::Frame() {
         Enter("result");
         finger.Lift();
         if (settled == 1 && settling == collect) Shot("result");
-        TapWhenSettled(collect, 45);
+        if (TapWhenSettled(collect, 45) && settling == nullptr) collectedOn = lastDay;
         return;
     }
     if (Visible(Find("EndResult"))) return Enter("result");
@@ -133,9 +134,17 @@ void MainGamePlayer::Measure(Node* panel) {
     if (TapWhenSettled(FindUnder(panel, "Next"))) return;
     Node* guide = FindUnder(panel, "Guide");
     if (!gauge.padKnown) {
-        if (!Visible(guide)) return;
-        if (++gauge.guideSeen < 20) return;
-        if (auto c = Centre(guide)) gauge.pad = *c, gauge.padKnown = true;
+        if (Visible(guide)) {
+            if (++gauge.guideSeen < 20) return;
+            if (auto c = Centre(guide)) gauge.pad = *c, gauge.padKnown = true;
+            return;
+        }
+        // No guide (it hides once a ruler was laid): aim at the target area itself.
+        Node* area = Find("GaugeFoot/RightArea");
+        platform::Camera* cam = platform::Camera::Main();
+        if (inStep < 60 || !area || !cam) return;
+        const Vec2 p = OnScreen(*cam, area->Position());
+        if (OnScreenRect(p)) gauge.pad = p, gauge.padKnown = true;
         return;
     }
     const int goal = NumberIn(Label(FindUnder(panel, "Goal/Text"))).value_or(38);

@@ -36,7 +36,7 @@ private:
     int inStep = 0;         // frames in the current step
     int settled = 0;        // frames the control to press has been pressable
     const Node* settling = nullptr;
-    int firstDay = -1, lastDay = -1, levelsDone = 0;
+    int lastDay = -1, collectedOn = -1, levelsDone = 0;
 
     struct Gauge {
         bool padKnown = false;

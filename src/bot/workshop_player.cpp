@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "bot/main_game_player.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -66,10 +67,20 @@ void WorkshopPlayer::Frame() {
     finger.Frame();
     if (platform::Engine::Get().ActiveSceneName() != "ShopScene") {
         // Back in the shoe shop: its WORKSHOP badge leads in again.
+        // Mid-order the badge is gone until the shop waits for its next customer: the
+        // order is played to its end first.
         Enter("enter-workshop");
-        if (!finger.Busy()) TapWhenSettled(Find("WorkshopEntry/Face"), 20);
+        if (finger.Busy()) return;
+        if (Node* entry = Find("WorkshopEntry/Face"); Visible(entry)) {
+            if (shop) shop.reset(), finger.Reset();
+            TapWhenSettled(entry, 20);
+            return;
+        }
+        if (!shop) shop = std::make_unique<MainGamePlayer>(random());
+        shop->Frame();
         return;
     }
+    shop.reset();
     if (finger.Busy()) return;
     Node* chisel = FindStartingWith("Chisel ");
     if (chisel && awaitingLevel) {

@@ -4,6 +4,7 @@
 // colour is rubbed on, a decal pressed on, and the evaluation's NEXT taken; a failed
 // evaluation is tried again.
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -32,6 +33,7 @@ private:
 
     Finger finger;
     std::mt19937_64 random;
+    std::unique_ptr<Player> shop;  // finishes a shoe order that stands between it and the workshop
     const char* step = "wait";
     int inStep = 0;
     int settled = 0;
