@@ -73,6 +73,8 @@ public:
         Engine& engine = Engine::Get();
         ++frame;
         if (options.onBeforeFrame) options.onBeforeFrame(frame);
+        if (options.shotThisFrame)
+            if (std::filesystem::path p = options.shotThisFrame(); !p.empty()) backend->RequestScreenshot(p);
         if (shot && frame == shotFrame) backend->RequestScreenshot(options.screenshotPath);
         engine.Step();
         if (shot && frame == shotFrame) {
