@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -142,9 +143,7 @@ int ReportAutoplay(const Options& o, const bot::Autoplay& bot) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Atelier: a shoe workshop game"};
     Options o;
     app.set_version_flag("--version", std::string("atelier ") + ATELIER_VERSION);
@@ -241,8 +240,27 @@ int main(int argc, char** argv) {
             if (!o.shots.empty()) w.fixedFrameTime = 1.f / 60.f;
         }
         rc = platform::RunWindowed(w);
+        // Said past --quiet too: without a window (no display, no OpenGL 3.3) nothing shows.
+        if (rc == 1)
+            std::fprintf(stderr,
+                         "atelier: cannot open a window with OpenGL 3.3 (the log says why; "
+                         "run without --quiet to see it); --headless plays without one\n");
     }
     if (o.autoplay && rc == 0) rc = o.headless ? ReportAutoplay(o, *bot) : autoplayCode;
     platform::Prefs::Close();
     return rc;
+}
+
+}  // namespace
+
+// Anything thrown out of the game ends it with a message and exit code 1, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "atelier: stopped by an error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "atelier: stopped by an unknown error\n");
+    }
+    return 1;
 }
