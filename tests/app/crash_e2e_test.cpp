@@ -159,8 +159,9 @@ TEST_P(CrashTest, KillsAtRandomMomentsLoseNothingCommitted) {
     const int kills = EnvInt("ATELIER_CRASH_KILLS", 6);
     const unsigned seed = static_cast<unsigned>(
         EnvInt("ATELIER_CRASH_SEED", static_cast<int>(std::random_device{}() & INT_MAX)));
-    // Kills land anywhere from the start-up to a few levels in; short ones hit the loading.
-    const int maxMs = EnvInt("ATELIER_CRASH_MAX_MS", 2500);
+    // Kills land anywhere from the start-up to a few levels in (a shoe takes about 1.5 s
+    // headless, a workshop level a fifth of that); short ones hit the loading.
+    const int maxMs = EnvInt("ATELIER_CRASH_MAX_MS", Workshop() ? 3000 : 6000);
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> moment(20, maxMs);
     std::printf("crash test: %d kills, seed %u (ATELIER_CRASH_SEED)\n", kills, seed);
