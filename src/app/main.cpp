@@ -211,6 +211,7 @@ int Run(int argc, char** argv) {
     int rc;
     if (o.headless) {
         rc = RunHeadless(o, bot.get());
+        if (bot && rc == 0) rc = ReportAutoplay(o, *bot);
     } else {
         platform::Engine::Get().GetInput().SetMouseActsAsFinger(true);
         platform::WindowOptions w;
@@ -246,7 +247,7 @@ int Run(int argc, char** argv) {
                          "atelier: cannot open a window with OpenGL 3.3 (the log says why; "
                          "run without --quiet to see it); --headless plays without one\n");
     }
-    if (o.autoplay && rc == 0) rc = o.headless ? ReportAutoplay(o, *bot) : autoplayCode;
+    if (o.autoplay && !o.headless && rc == 0) rc = autoplayCode;
     platform::Prefs::Close();
     return rc;
 }
@@ -254,7 +255,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // Anything thrown out of the game ends it with a message and exit code 1, not an abort.
+// (The browser's main loop unwinds main() on purpose, so it is left to pass there.)
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    return Run(argc, argv);
+#else
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {
@@ -263,4 +268,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "atelier: stopped by an unknown error\n");
     }
     return 1;
+#endif
 }
