@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -46,17 +45,6 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-bool HasAutoplay() {
-    std::string cmd = std::string(ATELIER_BINARY) + " --help 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return false;
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    pclose(p);
-    return out.find("--autoplay") != std::string::npos;
-}
-
 // What one mode keeps on disk, read the way the next start reads it.
 struct Stored {
     int level = 0;
@@ -71,7 +59,6 @@ const char* const kDamage[] = {"damaged", "moved aside", "kept as", "corrupt",
 class CrashTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        if (!HasAutoplay()) GTEST_SKIP() << "this build has no --autoplay";
         std::string tmpl = (fs::temp_directory_path() / "atelier-crash-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
