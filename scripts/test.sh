@@ -3,6 +3,9 @@
 #   scripts/test.sh                      the ci preset (warnings are errors): everything,
 #                                        the browser build's tests (label web) among them;
 #                                        `scripts/test.sh -LE web` leaves those out
+#                                        (the long soak runs, label soak, only when named:
+#                                        `scripts/test.sh -L soak`; `-LE 'web|soak'` leaves
+#                                        out both)
 #   ATELIER_PRESET=asan scripts/test.sh  address + undefined-behaviour sanitizers: the game and
 #                                        the test programs only (ATELIER_TARGET narrows it,
 #                                        e.g. "tests_unit tests_e2e")
@@ -19,4 +22,6 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export LIBGL_ALWAYS_SOFTWARE=1
 cd "build/$preset"
-ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+skip_soak=(-LE soak)
+case " $* " in *soak* | *-LE*) skip_soak=() ;; esac
+ctest --output-on-failure -j "$(nproc)" --timeout 600 "${skip_soak[@]}" "$@"

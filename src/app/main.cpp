@@ -1,14 +1,18 @@
 // atelier: the game. Parses the command line, picks the window or the headless backend and
 // runs the engine loop.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
 
+#include "bot/autoplay.h"
 #include "content/content.h"
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
@@ -34,12 +38,17 @@ struct Options {
     int width = 720;
     int height = 1280;
     bool quiet = false;
+    bool autoplay = false;
+    int levels = 1;
+    int monkey = 0;
+    int levelBudget = 40000;
+    std::string shots;
 };
 
 // Numbers on the command line arrive as text and are read here, in decimal only ("010" is
 // ten), whole, and within their range; CLI11 would take "010" as octal and wrap "-1".
 struct NumberTexts {
-    std::string frames, seed, atFrame, width, height;
+    std::string frames, seed, atFrame, width, height, levels, monkey, levelBudget;
 };
 
 constexpr int kMinSide = 64;
@@ -68,11 +77,19 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
           number("--seed", t.seed, uint64_t{0}, std::numeric_limits<uint64_t>::max(), o.seed),
           number("--at-frame", t.atFrame, 1, kMaxInt, o.atFrame),
           number("--width", t.width, kMinSide, kMaxSide, o.width),
-          number("--height", t.height, kMinSide, kMaxSide, o.height)})
+          number("--height", t.height, kMinSide, kMaxSide, o.height),
+          number("--levels", t.levels, 1, 100000, o.levels),
+          number("--monkey", t.monkey, 1, kMaxInt, o.monkey),
+          number("--level-budget", t.levelBudget, 1, kMaxInt, o.levelBudget)})
         if (!problem.empty()) return problem;
     if (o.headless && !o.screenshot.empty())
         return "--screenshot renders with OpenGL and cannot be combined with --headless";
     if (atFrameGiven && o.screenshot.empty()) return "--at-frame needs --screenshot";
+    if (!o.autoplay && (!t.levels.empty() || !t.monkey.empty() || !t.levelBudget.empty() || !o.shots.empty()))
+        return "--levels, --monkey, --level-budget and --shots need --autoplay";
+    if (o.autoplay && !o.screenshot.empty()) return "--autoplay cannot be combined with --screenshot (use --shots DIR)";
+    if (o.headless && !o.shots.empty())
+        return "--shots renders with OpenGL and cannot be combined with --headless";
     if (!o.screenshot.empty() && o.frames > 0 && o.frames < o.atFrame)
         return "--frames " + std::to_string(o.frames) + " ends the run before --at-frame " +
                std::to_string(o.atFrame) + ", so no screenshot would be written";
@@ -85,22 +102,48 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
     return {};
 }
 
-int RunHeadless(const Options& o) {
+// How the windowed bot's run ended (3 when the window closed before it was done).
+int autoplayCode = 3;
+
+int RunHeadless(const Options& o, bot::Autoplay* bot) {
     platform::Engine& engine = platform::Engine::Get();
     platform::NullBackend backend({float(o.width), float(o.height)});
     engine.SetBackend(&backend);
     engine.SetScreenSize(backend.DrawableSize());
     engine.SetFixedFrameTime(1.f / 60.f);
-    int frames = o.frames > 0 ? o.frames : 600;
-    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Step();
+    // The bot runs until it is done or has hung (it keeps its own frame budgets).
+    int frames = o.frames > 0 ? o.frames : bot ? std::numeric_limits<int>::max() : 600;
+    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->Finished() || bot->Failed()) break;
+        }
+        engine.Step();
+    }
     platform::Prefs::Save();
     engine.SetBackend(nullptr);
     return 0;
 }
 
-}  // namespace
+// The bot's verdict, printed once when it ends: its last line names the levels played and
+// what is stored. 0 when every level was played, 3 otherwise.
+int ReportAutoplay(const Options& o, const bot::Autoplay& bot) {
+    const bool workshop = o.scene == "ShopScene";
+    if (bot.Failed()) {
+        std::fprintf(stderr, "autoplay: %s\n", bot.Problem().c_str());
+        return 3;
+    }
+    if (!bot.Finished()) {
+        std::fprintf(stderr, "autoplay: stopped after %d of %d levels\n", bot.LevelsDone(), o.levels);
+        return 3;
+    }
+    platform::Prefs::Save();
+    std::printf("autoplay: %d levels, %s\n", bot.LevelsDone(), bot::StoredProgress(workshop).c_str());
+    std::fflush(stdout);
+    return 0;
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Atelier: a shoe workshop game"};
     Options o;
     app.set_version_flag("--version", std::string("atelier ") + ATELIER_VERSION);
@@ -120,6 +163,14 @@ int main(int argc, char** argv) {
     app.add_option("--height", numbers.height,
                    "Window height in pixels, 64 to 8192 (default 1280)");
     app.add_flag("--quiet", o.quiet, "Do not print the log");
+    app.add_flag("--autoplay", o.autoplay,
+                 "A bot plays through injected touches (the workshop with --scene ShopScene)");
+    app.add_option("--levels", numbers.levels, "Levels the bot plays, 1 to 100000 (default 1)");
+    app.add_option("--monkey", numbers.monkey,
+                   "Frames of random taps, holds and drags before the bot takes over");
+    app.add_option("--level-budget", numbers.levelBudget,
+                   "Frames the bot gives a level before it counts as hung (default 40000)");
+    app.add_option("--shots", o.shots, "Folder for a picture at every step the bot plays");
     CLI11_PARSE(app, argc, argv);
     if (std::string problem = Validate(numbers, atFrame->count() > 0, o); !problem.empty()) {
         std::fprintf(stderr, "atelier: %s\nRun with --help for more information.\n",
@@ -144,9 +195,23 @@ int main(int argc, char** argv) {
     }
     platform::Engine::Get().LoadSceneNow(scene);
 
+    std::unique_ptr<bot::Autoplay> bot;
+    if (o.autoplay) {
+        bot::AutoplayOptions ao;
+        ao.levels = o.levels;
+        ao.seed = o.seed;
+        ao.workshop = scene == "ShopScene";
+        ao.monkeyFrames = o.monkey;
+        ao.shotsDir = o.shots;
+        ao.levelFrameBudget = o.levelBudget;
+        ao.stepFrameBudget = std::min(o.levelBudget, ao.stepFrameBudget);
+        bot = std::make_unique<bot::Autoplay>(ao);
+    }
+
     int rc;
     if (o.headless) {
-        rc = RunHeadless(o);
+        rc = RunHeadless(o, bot.get());
+        if (bot && rc == 0) rc = ReportAutoplay(o, *bot);
     } else {
         platform::Engine::Get().GetInput().SetMouseActsAsFinger(true);
         platform::WindowOptions w;
@@ -158,8 +223,50 @@ int main(int argc, char** argv) {
             w.screenshotFrame = o.atFrame;
             w.offscreen = true;
         }
+        if (bot) {
+            // The browser's loop outlives main()'s stack: the bot lives until the process ends.
+            static std::unique_ptr<bot::Autoplay> windowBot;
+            windowBot = std::move(bot);
+            bot::Autoplay* b = windowBot.get();
+            w.onBeforeFrame = [b, o](int) {
+                if (b->Finished() || b->Failed()) return;
+                b->BeforeFrame();
+                if (b->Finished() || b->Failed()) {
+                    autoplayCode = ReportAutoplay(o, *b);
+                    platform::Engine::Get().RequestQuit();
+                }
+            };
+            w.shotThisFrame = [b] { return b->TakeShot(); };
+            // Pictures repeat only with fixed frames; a window otherwise plays in real time.
+            if (!o.shots.empty()) w.fixedFrameTime = 1.f / 60.f;
+        }
         rc = platform::RunWindowed(w);
+        // Said past --quiet too: without a window (no display, no OpenGL 3.3) nothing shows.
+        if (rc == 1)
+            std::fprintf(stderr,
+                         "atelier: cannot open a window with OpenGL 3.3 (the log says why; "
+                         "run without --quiet to see it); --headless plays without one\n");
     }
+    if (o.autoplay && !o.headless && rc == 0) rc = autoplayCode;
     platform::Prefs::Close();
     return rc;
+}
+
+}  // namespace
+
+// Anything thrown out of the game ends it with a message and exit code 1, not an abort.
+// (The browser's main loop unwinds main() on purpose, so it is left to pass there.)
+int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    return Run(argc, argv);
+#else
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "atelier: stopped by an error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "atelier: stopped by an unknown error\n");
+    }
+    return 1;
+#endif
 }

@@ -95,6 +95,8 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
             r.kind = RuleY::Profile, r.z = -G;
         } else if (D < -Ed && -G < Cz && Cz < G) {
             r.kind = RuleY::NegDepth, r.z = Cz, r.depthSign = -1.f;
+            // Each corner is reached from two sides, so corner branches repeat.
+            // NOLINTBEGIN(bugprone-branch-clone)
         } else if (D > 0 && Cz == G) {
             r.kind = RuleY::Fixed, r.y = Ed, r.z = G;
         } else if (D < 0 && Cz == G) {
@@ -111,6 +113,7 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
             r.kind = RuleY::Fixed, r.y = -Ed, r.z = -G;
         } else if (Cz > 0 && D == -Ed) {
             r.kind = RuleY::Fixed, r.y = -Ed, r.z = G;
+            // NOLINTEND(bugprone-branch-clone)
         } else {
             r.kind = RuleY::Profile, r.z = Cz;
             rulesFallThrough = true;

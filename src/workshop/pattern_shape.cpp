@@ -1,6 +1,7 @@
 #include "workshop/pattern_shape.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -18,8 +19,13 @@ std::shared_ptr<const PatternShape>& CurrentSlot() {
 
 bool ReadVec2(const nlohmann::json& j, platform::Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = platform::Vec2(j[0].get<float>(), j[1].get<float>());
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    // Read as double and range-checked first: a number beyond float's range is no pattern
+    // value, and converting it would be undefined.
+    const double x = j[0].get<double>(), y = j[1].get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (!(std::fabs(x) <= kMax) || !(std::fabs(y) <= kMax)) return false;
+    out = platform::Vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
 }
 
 }  // namespace
@@ -64,6 +70,10 @@ platform::MeshPtr PatternShape::BuildMeshFromShape(const PatternShape& shape) {
 
 std::optional<std::string> PatternShape::Invalid(const std::vector<platform::Vec2>& points) {
     if (points.size() < 2) return "has fewer than two points";
+    // A scale or offset that overflows float would give the scorer infinite radii.
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
+            return "has a point out of range after scaling (point " + std::to_string(i) + ")";
     for (size_t i = 1; i < points.size(); ++i)
         if (!(points[i].x > points[i - 1].x))
             return "is not ordered by x (point " + std::to_string(i) + ")";

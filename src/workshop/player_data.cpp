@@ -96,6 +96,12 @@ void PlayerData::Load() {
         CreateEmpty(path);
         return;
     }
+    // The game writes some 40 bytes; a file far larger is not its progress, and reading
+    // and parsing it at every level start would stall the game.
+    if (const auto size = fs::file_size(path, ec); !ec && size > kMaxFileBytes) {
+        MoveAside(path, "is " + std::to_string(size) + " bytes, too large for a progress file");
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         platform::Log("PlayerData: cannot read " + path + "; playing from level 1");

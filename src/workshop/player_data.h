@@ -8,6 +8,9 @@ namespace game {
 
 class PlayerData {
 public:
+    // A progress file larger than this is kept aside unread.
+    static constexpr uintmax_t kMaxFileBytes = 64 * 1024;
+
     int32_t levelIndex = 1;
     int32_t moneyScore = 0;
 
@@ -16,7 +19,8 @@ public:
     static void SetFilePath(std::string path);
 
     // Reads the file into this record, creating it empty when missing. An empty file keeps
-    // the defaults; a file that is not a JSON object with integer members is moved aside
+    // the defaults; a file that is not a JSON object with integer members, or is larger than
+    // kMaxFileBytes, is moved aside
     // (the defaults are played, nothing of it is overwritten) with a log line.
     void Load();
     // Replaces the file's content by the compact JSON: written to a temporary file in the

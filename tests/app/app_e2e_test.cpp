@@ -108,6 +108,36 @@ TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
     std::filesystem::remove_all(dir);
 }
 
+// No window can be opened (no display driver with OpenGL, no GL 3.3 context): a message
+// that says so even under --quiet, exit code 1, no crash, and the stored progress intact.
+TEST(AppTest, NoGLContextIsAClearMessageAndANonZeroExit) {
+    auto dir = FreshDir("atelier-app-e2e-nogl");
+    ASSERT_TRUE(platform::Prefs::Open(dir / "prefs.db"));
+    platform::Prefs::SetInt("Level", 4);
+    platform::Prefs::Close();
+    for (const char* quiet : {"", " --quiet"}) {
+        std::string cmd = "SDL_VIDEODRIVER=dummy " + std::string(ATELIER_BINARY) +
+                          " --frames 5 --data-dir " + dir.string() + quiet + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        std::array<char, 4096> buf{};
+        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        const int status = pclose(p);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal:\n" << out;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+        EXPECT_NE(out.find("atelier: cannot open a window with OpenGL 3.3"), std::string::npos)
+            << out;
+        if (!*quiet) {
+            EXPECT_NE(out.find("window: cannot open a window"), std::string::npos) << out;
+        }
+    }
+    ASSERT_TRUE(platform::Prefs::Open(dir / "prefs.db"));
+    EXPECT_EQ(platform::Prefs::GetInt("Level"), 4);
+    platform::Prefs::Close();
+    std::filesystem::remove_all(dir);
+}
+
 // A player whose disk is full: the game starts and plays, says why nothing is saved, and
 // the progress on disk is still there afterwards. ("ulimit -f 0" refuses every write, for
 // root too; SIGXFSZ is ignored so that a refused write is an error, as on a full disk.)

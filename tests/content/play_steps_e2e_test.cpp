@@ -4,6 +4,8 @@
 // with a finger held down along the second.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/content.h"
 #include "customer/customer_panel.h"
 #include "flow/game_manager.h"
@@ -15,6 +17,7 @@
 #include "phases/gauge/gauge_foot.h"
 #include "phases/gauge/gauge_foot_panel.h"
 #include "phases/paint/paint_shoe_panel.h"
+#include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/rect_transform.h"
@@ -158,6 +161,65 @@ TEST_F(PlayStepsE2ETest, MeasureAndCarveByHandFromTheStartToTheColourStep) {
     EXPECT_FALSE(carve->GetNode()->ActiveSelf());
     EXPECT_FALSE(failSeen);
     ASSERT_TRUE(StepUntil([&] { return Hud()->paintUI->GetNode()->ActiveInHierarchy(); }, 300));
+}
+
+// The window and the clock misbehaving during play: as each stage begins, a frame of 2 s
+// (the machine stalled), the window shrunk to 1 x 1 and minimised (0 x 0) for a few frames
+// and restored; and the focus lost in the middle of the measuring drag (its touch
+// cancelled). The steps still play to the colour step, the measuring is simply taken again,
+// and nothing the cameras or the screen show is left broken (not a number) afterwards.
+TEST_F(PlayStepsE2ETest, StallsResizesAndALostFocusMidDragLeaveTheStepsPlayable) {
+    auto& engine = platform::Engine::Get();
+    const platform::Vec2 screen = engine.ScreenSize();
+    auto finite = [](const platform::Mat4& m) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (!std::isfinite(m[c][r])) return false;
+        return true;
+    };
+    auto disrupt = [&] {
+        engine.SetFixedFrameTime(2.f);
+        Step();
+        engine.SetFixedFrameTime(1.f / 60.f);
+        for (platform::Vec2 size : {platform::Vec2(1, 1), platform::Vec2(0, 0)}) {
+            engine.SetScreenSize(size);
+            Step(3);
+        }
+        engine.SetScreenSize(screen);
+        Step();
+        for (platform::Camera* cam : platform::Camera::All()) {
+            EXPECT_TRUE(finite(cam->ProjectionMatrix())) << cam->GetNode()->name;
+            EXPECT_TRUE(finite(cam->ViewMatrix())) << cam->GetNode()->name;
+        }
+    };
+    Stage seen = player.stage;
+    bool cancelled = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (player.stage == Stage::Done) return true;
+            if (player.stage != seen) {
+                seen = player.stage;
+                SCOPED_TRACE(static_cast<int>(seen));
+                disrupt();
+            }
+            player.Frame();
+            if (player.stage == Stage::Measure && !cancelled && player.Elapsed() == 20) {
+                engine.GetInput().InjectTouchCancel(0);  // what a lost focus sends
+                cancelled = true;
+            }
+            OnFrame();
+            return false;
+        },
+        6000));
+    EXPECT_TRUE(cancelled);
+    EXPECT_GE(player.measureAttempts, 1) << "the cancelled drag measured nothing";
+    EXPECT_TRUE(greenSeen);
+    ASSERT_TRUE(StepUntil([&] { return Scene().currentPhase == Phase::Colour; }, 900));
+    EXPECT_FALSE(failSeen);
+    auto* length = Hud()->gaugeUI->lengthText.Get();
+    ASSERT_TRUE(length);
+    for (const platform::Vec3& c : length->GetNode()->GetComponent<platform::ui::RectTransform>()->WorldCorners())
+        EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y)) << "the HUD kept a broken layout";
 }
 
 TEST_F(PlayStepsE2ETest, CuttingIntoTheHeelBouncesOffItsOutline) {

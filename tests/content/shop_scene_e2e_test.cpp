@@ -50,6 +50,30 @@ TEST_F(ShopSceneE2ETest, ThePlaySceneLeadsIntoTheWorkshopAndItsBackControlLeadsB
     ASSERT_TRUE(StepUntil([&] { return engine.ActiveSceneName() == "PlayScene"; }, 3));
 }
 
+// The desktop's Esc: in the shop it opens the settings and closes them again; in the
+// workshop it leads back to the shop.
+TEST_F(ShopSceneE2ETest, EscTogglesTheSettingsAndLeavesTheWorkshop) {
+    auto& engine = platform::Engine::Get();
+    auto esc = [&] {
+        In().InjectKey(platform::Key::Escape, true);
+        Step();
+        In().InjectKey(platform::Key::Escape, false);
+        Step(2);
+    };
+    engine.LoadSceneNow("PlayScene");
+    ASSERT_TRUE(StepUntil([] { return platform::FindNode("Canvas/TopBar/SetBtn/Face") != nullptr; }, 60));
+    Step(30);
+    EXPECT_EQ(platform::FindNode("Canvas/Settings"), nullptr);
+    esc();
+    EXPECT_NE(platform::FindNode("Canvas/Settings"), nullptr);
+    esc();
+    EXPECT_TRUE(StepUntil([] { return platform::FindNode("Canvas/Settings") == nullptr; }, 60));
+
+    LoadShop();
+    esc();
+    ASSERT_TRUE(StepUntil([&] { return engine.ActiveSceneName() == "PlayScene"; }, 3));
+}
+
 TEST_F(ShopSceneE2ETest, PlayALevelByTouchFromTurningToTheNextLevel) {
     LoadShop();
     game::CanvasController* hud = Hud();

@@ -4,7 +4,7 @@
 //   2 a tap on the settings control opens the settings, and audio is running after it;
 //   3 a setting changed before a reload (and before closing the tab) is still set after;
 //   4 the canvas follows resizes and the device pixel ratio;
-//   5 (when the autoplay bot exists) one level of it plays in the browser.
+//   5 the autoplay bot plays one level in the browser and the stored level goes up by one.
 //
 //   node web_test.mjs --web DIR --native ATELIER [--out DIR]
 // The page is served on 127.0.0.1; chromium is found on PATH (or $CHROMIUM); nothing is
@@ -303,11 +303,28 @@ async function followsResizeAndPixelRatio(ctx) {
   await page.close();
 }
 
-async function botPlaysOneLevel() {
-  // The autoplay bot does not exist yet. When it does: open `${ctx.url}?autoplay=1` (a
-  // page setting that passes --autoplay --levels 1), wait for Module.onLoopEnd and
-  // check the level stored in the preferences went up by one.
-  return 'skipped';
+async function botPlaysOneLevel(ctx) {
+  // A small canvas: the software renderer draws it quicker, and the bot reads sizes
+  // from the screen, whatever they are.
+  const page = await ctx.browser.newPage();
+  await page.setViewport({ width: 270, height: 480, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const lines = [];
+  page.on('console', (m) => { lines.push(m.text()); ctx.log.push(m.text()); });
+  page.on('pageerror', (e) => ctx.log.push('page error: ' + e.message));
+  await page.goto(`${ctx.url}?autoplay=1&seed=3`, { waitUntil: 'load' });
+  const ended = page.evaluate(() => new Promise((resolve) => { Module.onLoopEnd = resolve; }));
+  await gameRunning(page, 1);
+  const before = Math.max(1, (await probe(page, 'pref Level')).int || 0);
+  const code = await Promise.race([ended,
+    new Promise((_, reject) => setTimeout(() => reject(new Error('the bot did not finish a level in 10 minutes')), 600000))]);
+  if (code !== 0) throw new Error(`the bot's run ended with ${code}`);
+  const verdict = lines.map((l) => /^autoplay: (\d+) levels, level (\d+), money (\d+)$/.exec(l.trim())).find((m) => m);
+  if (!verdict) throw new Error('no verdict from the bot; its last lines: ' + lines.slice(-5).join(' | '));
+  const after = (await probe(page, 'pref Level')).int;
+  if (Number(verdict[1]) !== 1 || Number(verdict[2]) !== before + 1 || after !== before + 1)
+    throw new Error(`level ${before} -> stored ${after}, the bot says "${verdict[0]}"`);
+  await page.screenshot({ path: path.join(ctx.out, 'bot-level.png') });
+  await page.close();
 }
 
 // --- runner -----------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/node.h"
@@ -167,25 +169,31 @@ TEST_F(LevelManagerTest, AnUnreadableFileIsKeptAsideAndPlayFromTheStart) {
         "[3, 740]",                                // JSON, not an object
         R"({"levelIndex":"3","moneyScore":740})",  // a member of another type
         R"({"levelIndex":3,"moneyScore":99999999999})",  // beyond 32 bits
+        "{\"levelIndex\":3.5}",                                 // not a whole number
     };
-    for (const char* text : texts) {
+    // Huge: valid JSON, but no progress the game wrote (read at every level start).
+    const std::string huge =
+        R"({"levelIndex":3,"moneyScore":740,"pad":")" + std::string(1 << 20, 'x') + "\"}";
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.push_back(huge);
+    for (const std::string& text : all) {
         for (const auto& e : fs::directory_iterator(platform::DataDir()))
             if (e.path().string().find(".corrupt-") != std::string::npos) fs::remove(e.path());
         Write(file, text);
         platform::ScopedLogCapture log;
         manager->Load(true);
-        EXPECT_EQ(manager->playerData.levelIndex, 1) << text;
-        EXPECT_EQ(manager->playerData.moneyScore, 0) << text;
-        EXPECT_TRUE(log.Contains("kept as")) << text;
+        EXPECT_EQ(manager->playerData.levelIndex, 1) << text.substr(0, 40);
+        EXPECT_EQ(manager->playerData.moneyScore, 0) << text.substr(0, 40);
+        EXPECT_TRUE(log.Contains("kept as")) << text.substr(0, 40);
         int kept = 0;
         for (const auto& e : fs::directory_iterator(platform::DataDir()))
             if (e.path().string().find("filesplayer_data.txt.corrupt-") != std::string::npos) {
                 ++kept;
-                EXPECT_EQ(Read(e.path()), text);
+                EXPECT_TRUE(Read(e.path()) == text) << text.substr(0, 40);
             }
-        EXPECT_EQ(kept, 1) << text;
+        EXPECT_EQ(kept, 1) << text.substr(0, 40);
         // A fresh, empty file takes its place; the first pass writes it.
-        EXPECT_EQ(fs::file_size(file), 0u) << text;
+        EXPECT_EQ(fs::file_size(file), 0u) << text.substr(0, 40);
     }
 }
 

@@ -65,6 +65,11 @@ TEST(PatternShapeTest, InvalidPatternsAreRefusedNamingTheAsset) {
         {R"({"points":[[0,1],[1,"a"]]})", "not two numbers"},
         {R"({"scale":[1],"points":[[0,1],[1,1]]})", "scale that is not two numbers"},
         {R"({"offset":[0,0]})", "has no points"},
+        // Each number is a float, but scaled the radius (once accepted as infinite) or the
+        // last x overflows.
+        {R"({"scale":[1,1e38],"points":[[0,1],[1,10]]})", "out of range after scaling (point 1)"},
+        {R"({"scale":[1e38,1],"points":[[0,1],[10,1]]})", "out of range after scaling"},
+        {R"({"points":[[0,1],[1e39,1]]})", "not two numbers"},
     };
     for (const Case& c : cases) {
         platform::ScopedLogCapture log;

@@ -598,7 +598,7 @@ struct Library {
 const Library& Clips() {
     static const Library library = [] {
         Library l;
-        for (auto c : {Walk(), Turn(), Stand(), SitDown(), SeatedClip(), SeatedIdle()}) l.Add(c);
+        for (const auto& c : {Walk(), Turn(), Stand(), SitDown(), SeatedClip(), SeatedIdle()}) l.Add(c);
         // The show's standing idle shares the shop's state name in its own controller.
         auto show = ShowStand();
         show->name = "ShowStand";
@@ -608,7 +608,7 @@ const Library& Clips() {
         l.Add(Strike("Pose3", Pose3()));
         l.Add(Strike("Pose4", Pose4()));
         l.Add(Strike("Pose5", Pose5()));
-        for (auto c : PosingClips()) {
+        for (const auto& c : PosingClips()) {
             l.posing.push_back(c->name);
             l.Add(c);
         }

@@ -8,6 +8,8 @@
 //   audio, coin    the audio manager and the reward coin template
 #include "content/hud/play_hud.h"
 
+#include "content/hud/escape_key.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -622,6 +624,9 @@ PlayHud BuildPlayHud() {
     // counter the player can see.
     BuildTopBar(Stretch("TopBar", canvasNode), playUI);
     out.settingsUI = BuildSettings(canvasNode);
+    // Esc closes the settings, else opens them.
+    canvasNode->AddComponent<EscapeKey>()->buttons = {canvasNode->FindChild("Settings/Card/Close"),
+                                                      canvasNode->FindChild("TopBar/SetBtn/Face")};
     BuildMask(canvasNode, playUI);
     BuildToast(canvasNode);
     out.flyCoin = FlyCoinTemplate();

@@ -6,6 +6,8 @@
 //   result         heading with captions, evaluating panel, try-again prompt
 #include "content/shop/shop_hud.h"
 
+#include "content/hud/escape_key.h"
+
 #include <functional>
 #include <string>
 
@@ -341,6 +343,8 @@ ShopHud BuildShopHud() {
     BuildStateButtons(canvasNode, controller);
     BuildResult(canvasNode, controller);
     BuildTopBar(canvasNode, controller);
+    // Esc leaves the workshop, as its back arrow does.
+    canvasNode->AddComponent<::content::EscapeKey>()->buttons = {canvasNode->FindChild("TopBar/Back")};
     return out;
 }
 

@@ -162,7 +162,9 @@ std::string OutboxSink::ToJsonLine(const Event& e) {
     if (e.valueToSum) j["valueToSum"] = *e.valueToSum;
     if (!e.currency.empty()) j["currency"] = e.currency;
     j["ts"] = e.timestampMs;
-    return j.dump();
+    // Text that is not UTF-8 (a name from elsewhere) would make dump throw: its bad bytes
+    // become U+FFFD instead, so the line is still one valid JSON object.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void OutboxSink::Write(const Event& event) {

@@ -22,7 +22,7 @@ size_t Segment(const std::vector<Key>& keys, float time) {
 template <class Key>
 float SegmentShare(const std::vector<Key>& keys, size_t i, float time) {
     float span = keys[i + 1].time - keys[i].time;
-    if (span <= 0) return 1;
+    if (!(span > 0)) return 1;  // also a key time that is not a number
     return tween::Evaluate(keys[i].ease, (time - keys[i].time) / span);
 }
 
@@ -43,8 +43,9 @@ float LastKeyTime(const auto& keys) {
 }  // namespace
 
 Vec3 SampleKeys(const std::vector<Vec3Key>& keys, float time) {
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
+    // Negated so that a NaN time or key time holds an end key instead of reading past them.
+    if (!(time > keys.front().time)) return keys.front().value;
+    if (!(time < keys.back().time)) return keys.back().value;
     size_t i = Segment(keys, time);
     float u = SegmentShare(keys, i, time);
     if (u == 0) return keys[i].value;  // exactly the key, not a rounding of it
@@ -52,8 +53,9 @@ Vec3 SampleKeys(const std::vector<Vec3Key>& keys, float time) {
 }
 
 Quat SampleKeys(const std::vector<QuatKey>& keys, float time) {
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
+    // Negated so that a NaN time or key time holds an end key instead of reading past them.
+    if (!(time > keys.front().time)) return keys.front().value;
+    if (!(time < keys.back().time)) return keys.back().value;
     size_t i = Segment(keys, time);
     float u = SegmentShare(keys, i, time);
     if (u == 0) return keys[i].value;
@@ -73,8 +75,8 @@ float AnimationClip::Length() const {
 
 float AnimationClip::WrapTime(float time) const {
     float length = Length();
-    if (length <= 0) return 0;
-    if (!loop) return std::clamp(time, 0.f, length);
+    if (!(length > 0) || std::isnan(time)) return 0;
+    if (!loop || std::isinf(time)) return std::clamp(time, 0.f, length);
     float r = std::fmod(time, length);
     return r < 0 ? r + length : r;
 }

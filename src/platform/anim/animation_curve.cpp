@@ -7,17 +7,19 @@ namespace platform::anim {
 
 namespace {
 
-// Non-negative remainder, so times before the first key wrap the same way.
-float Repeat(float t, float length) {
-    float r = std::fmod(t, length);
+// Non-negative remainder, so times before the first key wrap the same way. In double:
+// a time far from keys near the ends of float's range would overflow the difference.
+double Repeat(double t, double length) {
+    double r = std::fmod(t, length);
     return r < 0 ? r + length : r;
 }
 
 float Hermite(const Keyframe& a, const Keyframe& b, float time) {
     float dt = b.time - a.time;
-    if (dt <= 0) return b.value;
+    if (!(dt > 0)) return b.value;  // also a key time that is not a number
     if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;  // stepped
-    float s = (time - a.time) / dt;
+    // In double: keys near the ends of float's range overflow a float difference.
+    float s = static_cast<float>((double(time) - a.time) / (double(b.time) - a.time));
     float s2 = s * s;
     float s3 = s2 * s;
     float h00 = 2 * s3 - 3 * s2 + 1;
@@ -77,10 +79,10 @@ float AnimationCurve::LastTime() const {
 }
 
 float AnimationCurve::WrapTime(float time) const {
-    float first = keys.front().time;
-    float last = keys.back().time;
-    float length = last - first;
-    if (length <= 0) return first;
+    const double first = keys.front().time;
+    const double last = keys.back().time;
+    const double length = last - first;
+    if (!(length > 0)) return keys.front().time;
     CurveWrap mode;
     if (time < first) {
         mode = preWrapMode;
@@ -91,14 +93,14 @@ float AnimationCurve::WrapTime(float time) const {
     }
     switch (mode) {
         case CurveWrap::Loop:
-            return first + Repeat(time - first, length);
+            return static_cast<float>(first + Repeat(time - first, length));
         case CurveWrap::PingPong: {
-            float u = Repeat(time - first, 2 * length);
-            return first + (u > length ? 2 * length - u : u);
+            double u = Repeat(time - first, 2 * length);
+            return static_cast<float>(first + (u > length ? 2 * length - u : u));
         }
         case CurveWrap::Clamp:
         default:
-            return std::clamp(time, first, last);
+            return time < first ? keys.front().time : keys.back().time;
     }
 }
 
@@ -106,8 +108,9 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
     if (keys.size() == 1 || !std::isfinite(time)) return keys.front().value;
     float t = WrapTime(time);
-    if (t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
+    // Written so a NaN (a key time that is not a number) ends here, not past the keys.
+    if (!(t > keys.front().time)) return keys.front().value;
+    if (!(t < keys.back().time)) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), t,
                                  [](float v, const Keyframe& k) { return v < k.time; });
     return Hermite(*(next - 1), *next, t);

@@ -52,8 +52,8 @@ std::string ShortestTextPortable(double v, bool isFloat) {
         std::snprintf(whole, sizeof whole, "%.0f", std::fabs(v));
         plain = whole;
     } else {
-        plain = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
-                digits.substr(static_cast<size_t>(exponent + 1));
+        const size_t whole = static_cast<size_t>(exponent) + 1;  // exponent >= 0 here
+        plain = digits.substr(0, whole) + "." + digits.substr(whole);
     }
     // Ties go to the plain form.
     std::string best = plain.size() <= scientific.size() ? plain : scientific;

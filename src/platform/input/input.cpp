@@ -20,6 +20,13 @@ void Input::InjectMouseButton(int button, bool down, Vec2 pos) {
     queue.push_back({down ? Kind::Down : Kind::Up, kMouseFingerId, pos});
 }
 
+void Input::InjectFocusLost() {
+    if (mouseFingerDown) queue.push_back({Kind::Cancel, kMouseFingerId, {}});
+    mouseFingerDown = false;
+    for (int b = 0; b < 3; ++b) queue.push_back({Kind::MouseUp, b, mousePosition});
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) keyQueue.emplace_back(Key(k), false);
+}
+
 void Input::InjectKey(Key key, bool down) {
     if (key != Key::Count) keyQueue.emplace_back(key, down);
 }

@@ -46,6 +46,10 @@ public:
     void SetMouseActsAsFinger(bool on) { mouseAsFinger = on; }
     void InjectKey(Key key, bool down);
     bool MouseActsAsFinger() const { return mouseAsFinger; }
+    // The window lost the focus: a button let go elsewhere never reports its release, so
+    // the mouse's finger is cancelled (a drag ends as a cancelled touch) and held buttons
+    // and keys are released. A drag then needs a new press.
+    void InjectFocusLost();
 
     // --- this frame's state ---
     int TouchCount() const { return static_cast<int>(touches.size()); }

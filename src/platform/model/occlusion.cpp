@@ -193,7 +193,7 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
             const Vec3 q = (target.positions[v] - vox.origin) / vox.size;
             const Vec3 m = glm::abs(n);
             const int axis = (m.x >= m.y && m.x >= m.z) ? 0 : (m.y >= m.z ? 1 : 2);
-            const uint64_t facing = uint64_t(axis * 2 + (n[axis] < 0));
+            const uint64_t facing = uint64_t(axis) * 2 + uint64_t(n[axis] < 0);
             const uint64_t key = (uint64_t(std::max(int(q.x), 0)) << 43) ^
                                  (uint64_t(std::max(int(q.y), 0)) << 23) ^
                                  (uint64_t(std::max(int(q.z), 0)) << 3) ^ facing;

@@ -62,7 +62,6 @@ private:
     friend struct Physics3DAccess;
     Physics3D* system = nullptr;
     btRigidBody* body = nullptr;
-    bool shapeDirty = true;
     // What the body and the node agreed on after the last sync, to tell who moved.
     Vec3 syncedNodePosition{0, 0, 0};
     Quat syncedNodeRotation{1, 0, 0, 0};

@@ -38,7 +38,7 @@ bool Load(ProcLoader loader) {
     }
     bool ok = true;
 #define ATELIER_GL_CHECK(type, name)                                  \
-    if (!name) {                                                      \
+    if (!(name)) {                                                    \
         Log(std::string("render: GL entry point missing: ") + #name); \
         ok = false;                                                   \
     }

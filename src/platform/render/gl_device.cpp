@@ -6,6 +6,7 @@
 #include "platform/render/gl_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -36,7 +37,7 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 44);
 
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
 // Scratch space reused by every upload, so steady-state frames allocate nothing.

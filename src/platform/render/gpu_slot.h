@@ -10,7 +10,8 @@ class GpuSlot {
 public:
     GpuSlot() = default;
     GpuSlot(const GpuSlot&) {}
-    GpuSlot& operator=(const GpuSlot&) { return *this; }
+    // Keeps its own mirror and copies nothing, so assigning to itself is harmless too.
+    GpuSlot& operator=(const GpuSlot&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     GpuSlot(GpuSlot&&) noexcept {}
     GpuSlot& operator=(GpuSlot&&) noexcept { return *this; }
 

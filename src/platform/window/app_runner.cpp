@@ -86,9 +86,12 @@ public:
             shots.pop_back();
             if (shots.empty()) return false;
         }
+        std::filesystem::path asked;
+        if (options.shotThisFrame) asked = options.shotThisFrame();
+        if (!asked.empty()) backend->RequestScreenshot(asked);
         const bool pictured = !shots.empty() && shots.back().frame == frame;
         if (pictured) backend->RequestScreenshot(shots.back().path);
-        engine.SetDrawing(pictured || !options.drawOnlyScreenshots);
+        engine.SetDrawing(pictured || !asked.empty() || !options.drawOnlyScreenshots);
         engine.Step();
         if (pictured) {
             if (!backend->LastScreenshotWritten()) {

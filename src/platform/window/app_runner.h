@@ -42,6 +42,9 @@ struct WindowOptions {
     bool offscreen = false;
     // Called before each frame with its number (from 1); the autoplay bot injects input here.
     std::function<void(int frame)> onBeforeFrame;
+    // Called before each frame after onBeforeFrame: a file to write this frame's picture
+    // to, or empty (the bot's screenshot tour).
+    std::function<std::filesystem::path()> shotThisFrame;
 };
 
 // 0 on a clean end, 1 when no window could be opened, 2 when the screenshot failed. In the

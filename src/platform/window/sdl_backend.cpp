@@ -170,7 +170,10 @@ bool SdlBackend::PollEvents(Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     s->UpdateSizes();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s->translator.CancelAll(input);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    s->translator.CancelAll(input);
+                    input.InjectFocusLost();
+                }
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
             case SDL_KEYDOWN:

@@ -180,3 +180,23 @@ TEST_F(OutboxTest, PastItsCapTheOutboxRotatesToDotOne) {
 }
 
 }  // namespace
+
+// Names and texts that are not UTF-8 (once an uncaught exception out of the writer), or
+// hold line breaks and quotes, still make one JSON object per line; UTF-8 text is kept.
+TEST_F(OutboxTest, AnyTextIsWrittenAsOneValidJsonObjectPerLine) {
+    pa::OutboxSink sink(path.string());
+    const std::string bad = "lvl\xff\xc3(";
+    pa::Event e{"attribution", bad, {{"k\n\"", std::string("a\r\nb\x01")}, {bad, bad}},
+                std::nullopt, "", 7};
+    pa::Event utf8{"attribution", "caf\xc3\xa9 \xf0\x9f\x91\xa0", {}, 2.5, "EUR", 8};
+    sink.Write(e);
+    sink.Write(utf8);
+    auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].second) << lines[0].first;
+    EXPECT_TRUE(lines[1].second) << lines[1].first;
+    auto j = nlohmann::json::parse(lines[0].first);
+    EXPECT_EQ(j["params"]["k\n\""], "a\r\nb\x01");
+    EXPECT_EQ(j["event"], "lvl\xef\xbf\xbd\xef\xbf\xbd(") << "bad bytes become U+FFFD";
+    EXPECT_EQ(nlohmann::json::parse(lines[1].first)["event"], utf8.name);
+}

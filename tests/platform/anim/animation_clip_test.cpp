@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "platform/core/node.h"
 #include "support/engine_fixture.h"
 
@@ -113,6 +117,28 @@ TEST(AnimationClipTest, WrapTimeLoopsOrClamps) {
         EXPECT_FLOAT_EQ(loop.WrapTime(k.time), k.loop) << k.time;
     }
     EXPECT_FLOAT_EQ(AnimationClip("Empty").WrapTime(3), 0);
+}
+
+// A time that is not a number, infinite, or a key time that is not a number (once read past
+// the last key) holds an end key; a looping clip's infinite time holds its end too.
+TEST(AnimationClipTest, NonFiniteTimesHoldAnEndKey) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    for (bool looping : {false, true}) {
+        AnimationClip c("Odd", looping);
+        c.Move("", {{0, {0, 0, 0}}, {2, {1, 0, 0}}});
+        c.Rotate("", {{0, {0, 0, 0}}, {2, {0, 90, 0}}});
+        for (float t : {nan, inf, -inf}) {
+            const float wrapped = c.WrapTime(t);
+            EXPECT_TRUE(wrapped == 0 || wrapped == 2) << t << " loop " << looping;
+            NodePose p = c.SampleNode("", t);
+            EXPECT_TRUE(p.position.x == 0 || p.position.x == 1) << t << " loop " << looping;
+        }
+    }
+    const std::vector<Vec3Key> keys{{0, Vec3(0)}, {nan, Vec3(5)}, {2, Vec3(1)}};
+    for (float t : {nan, 1.f, 3.f}) EXPECT_TRUE(std::isfinite(SampleKeys(keys, t).x)) << t;
+    const std::vector<Vec3Key> nanLast{{0, Vec3(0)}, {nan, Vec3(5)}};
+    EXPECT_EQ(SampleKeys(nanLast, 1.f), Vec3(5));
 }
 
 class ClipNodesTest : public testsupport::EngineTest {};

@@ -94,3 +94,26 @@ TEST(AnimationCurve, LastKeyIsReachedExactlyUnderEveryWrap) {
         EXPECT_EQ(c.Evaluate(0.4f), 1.f);
     }
 }
+
+// Keys near the ends of float's range (their span overflows float) sampled far outside
+// them, and key times that are not numbers: once a NaN time that read past the last key.
+TEST(AnimationCurve, OverflowingSpansAndNaNKeyTimesStayWithinTheKeys) {
+    constexpr float big = std::numeric_limits<float>::max();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    for (CurveWrap wrap : {CurveWrap::Loop, CurveWrap::PingPong, CurveWrap::Clamp}) {
+        AnimationCurve c{{-big / 4, 1, 0, 0}, {big / 4, 3, 0, 0}};
+        c.preWrapMode = c.postWrapMode = wrap;
+        for (float t : {big, -big, big / 2}) {
+            float v = c.Evaluate(t);
+            EXPECT_TRUE(v >= 1 && v <= 3) << t << " gives " << v;
+        }
+    }
+    AnimationCurve odd;
+    odd.AddKey(Keyframe{0, 1, 0, 0});
+    odd.AddKey(Keyframe{nan, 9, 0, 0});
+    odd.AddKey(Keyframe{2, 3, 0, 0});
+    for (CurveWrap wrap : {CurveWrap::Loop, CurveWrap::PingPong, CurveWrap::Clamp}) {
+        odd.preWrapMode = odd.postWrapMode = wrap;
+        for (float t : {-1.f, 0.5f, 1.f, 3.f}) EXPECT_FALSE(std::isnan(odd.Evaluate(t))) << t;
+    }
+}

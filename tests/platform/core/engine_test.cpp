@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -193,6 +195,23 @@ TEST_F(EngineStepTest, DelayedCallsFireByNameAndCancel) {
     Step(1);  // 15 frames = 0.25 s
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(c->IsInvoking("A"));
+}
+
+}  // namespace
+
+namespace {
+
+// The machine stalled for 2 s between two frames (real clock): the game moves on by at
+// most 0.1 s, so nothing it times (a tween, a wait, the physics) jumps ahead.
+TEST_F(EngineStepTest, AStallOfTwoSecondsAdvancesTheGameByATenthOfASecond) {
+    auto& engine = platform::Engine::Get();
+    engine.SetFixedFrameTime(0);
+    engine.Step();
+    const float before = engine.GetTime().time;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    engine.Step();
+    EXPECT_FLOAT_EQ(engine.GetTime().unscaledDeltaTime, 0.1f);
+    EXPECT_FLOAT_EQ(engine.GetTime().time - before, 0.1f);
 }
 
 }  // namespace

@@ -106,6 +106,39 @@ TEST(InputTest, MouseActsAsAFingerWhenAsked) {
 
 }  // namespace
 
+// Focus lost in the middle of a mouse drag (the button is let go in another window and
+// its release never arrives): the drag ends as a cancelled touch, moves after it drag
+// nothing, buttons and keys read released, and the next press starts a fresh drag.
+TEST(InputTest, FocusLostMidDragCancelsTheMouseFingerAndReleasesEverything) {
+    Input in;
+    in.SetMouseActsAsFinger(true);
+    in.InjectMouseButton(0, true, {10, 10});
+    in.InjectKey(Key::Space, true);
+    in.Poll();
+    in.InjectMouseMove({20, 10});
+    in.Poll();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+    in.InjectFocusLost();
+    in.Poll();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_FALSE(in.GetMouseButton(0));
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.GetKey(Key::Space));
+    in.InjectMouseMove({40, 10});  // back in the window, no button held
+    in.Poll();
+    EXPECT_EQ(in.TouchCount(), 0);
+    in.InjectMouseButton(0, false, {40, 10});  // a late release changes nothing
+    in.Poll();
+    EXPECT_EQ(in.TouchCount(), 0);
+    in.InjectMouseButton(0, true, {50, 10});
+    in.Poll();
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.GetTouch(0).position, Vec2(50, 10));
+}
+
 TEST(InputTest, KeysAreDownForTheFrameTheyArePressed) {
     platform::Input in;
     in.InjectKey(platform::Key::Right, true);

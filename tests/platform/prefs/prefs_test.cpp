@@ -569,6 +569,55 @@ TEST_F(PrefsTest, AWriteLockHeldElsewhereIsWaitedOutOrReported) {
     EXPECT_EQ(Prefs::GetInt("Level"), 2);
 }
 
+// Another process (a second copy of the game, a backup tool) holding the store locked for
+// two seconds, while the game starts and plays: the store opens and reads as it is (a lock
+// is no damage: nothing is moved aside), writes meanwhile are held in memory, and the first
+// write after the lock is gone saves them all.
+TEST_F(PrefsTest, AStoreLockedByAnotherProcessForSecondsOpensAndSavesAfterwards) {
+    ASSERT_TRUE(Prefs::Open(db));
+    ASSERT_TRUE(Prefs::SetInt("Level", 5));
+    Prefs::Close();
+    for (const char* mode : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(mode);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            sqlite3* conn = nullptr;
+            bool ok = sqlite3_open(db.string().c_str(), &conn) == SQLITE_OK &&
+                      sqlite3_exec(conn, mode, nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char byte = ok ? 1 : 0;
+            if (write(ready[1], &byte, 1) != 1) _exit(2);
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(conn);
+            _exit(ok ? 0 : 1);
+        }
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        ASSERT_EQ(byte, 1) << "the other process could not lock the store";
+        platform::ScopedLogCapture log;
+        Prefs::Open(db);
+        EXPECT_EQ(Prefs::GetInt("Level"), 5);
+        EXPECT_FALSE(log.Contains("moved aside"));
+        EXPECT_FALSE(log.Contains("damaged"));
+        Prefs::SetInt("Level", 6);  // while locked: held, or saved if the open waited it out
+        EXPECT_EQ(Prefs::GetInt("Level"), 6);
+        int status = 0;
+        waitpid(holder, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(Prefs::SetString("login_time", "1"));
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(db));
+        EXPECT_EQ(Prefs::GetInt("Level"), 6);
+        EXPECT_TRUE(AsideFiles(dir).empty());
+        Prefs::SetInt("Level", 5);
+        Prefs::Close();
+    }
+}
+
 // A damaged file whose fresh replacement cannot be created says both in its log line.
 TEST_F(PrefsTest, AMovedAsideFileIsNamedEvenWhenNoFreshOneCanStart) {
     WriteBytes(db, "not a database at all");

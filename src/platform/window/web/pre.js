@@ -8,7 +8,7 @@
   'use strict';
   var DATA_DIR = '/data';
 
-  // --- 1 command line: ?scene=NAME&seed=N, and ?shot=FRAME writes a screenshot of that
+  // --- 1 command line: ?scene=NAME&seed=N, ?autoplay=N, and ?shot=FRAME writes a screenshot of that
   // frame into the page's memory (/tmp/atelier-shot.png) and stops, like --screenshot.
   var query = new URLSearchParams(window.location.search);
   var args = ['--data-dir', DATA_DIR];
@@ -16,6 +16,10 @@
     var value = query.get(name);
     if (value) args.push('--' + name, value);
   });
+  // ?autoplay=N: the bot plays N levels (its verdict goes to the console, then it stops).
+  if (query.get('autoplay')) {
+    args.push('--autoplay', '--levels', query.get('autoplay'));
+  }
   if (query.get('shot')) {
     args.push('--screenshot', '/tmp/atelier-shot.png', '--at-frame', query.get('shot'));
   }
