@@ -57,6 +57,29 @@ bool WorkshopPlayer::TapWhenSettled(Node* control, int settleFrames) {
     return true;
 }
 
+// A point on the blank as it stands now (it moves between the states): u along it from
+// 0 to 1, v across it from -1 (bottom) to 1 (top), in its middle plane.
+std::optional<Vec2> WorkshopPlayer::OnWood(float u, float v) const {
+    Vec3 lo, hi;
+    Node* wood = Find("Workpiece");
+    platform::Camera* cam = platform::Camera::Main();
+    if (!wood || !cam || !MeshBounds(wood, lo, hi)) return std::nullopt;
+    const Vec3 c = (lo + hi) * 0.5f;
+    const float inset = 0.1f * (hi.x - lo.x);
+    const Vec3 p(lo.x + inset + u * (hi.x - lo.x - 2 * inset), c.y + v * 0.5f * (hi.y - lo.y), c.z);
+    return OnScreen(*cam, p);
+}
+
+// True once the blank has stood still for a moment (it flies between the states' views).
+bool WorkshopPlayer::WoodSettled() {
+    Node* wood = Find("Workpiece");
+    if (!wood) return false;
+    const Vec3 c = wood->Position();  // it spins in place: its bounds flicker, its place not
+    still = glm::length(c - lastWood) < 1e-3f ? still + 1 : 0;
+    lastWood = c;
+    return still >= 10;
+}
+
 Vec2 WorkshopPlayer::Screen(Vec2 plane) const {
     platform::Camera* cam = platform::Camera::Main();
     return cam ? OnScreen(*cam, Vec3(plane.x, plane.y, 0)) : Vec2(0);
@@ -113,10 +136,13 @@ bool WorkshopPlayer::PlanCut(Node* chisel) {
     Node* wood = Find("Workpiece");
     if (!pattern || !wood) return false;
     axisY = wood->Position().y;
+    const float axisZ = wood->Position().z;
+    // The silhouette may lie tilted about the axis (it takes the blank's turn when it is
+    // laid over it): its radius is the distance from the axis, not the height.
     std::map<float, float> byX;
     for (const Vec3& p : MeshPoints(pattern)) {
         const float x = std::round(p.x * 1000.f) / 1000.f;
-        byX[x] = std::max(byX[x], std::abs(p.y - axisY));
+        byX[x] = std::max(byX[x], std::hypot(p.y - axisY, p.z - axisZ));
     }
     if (byX.size() < 2) return false;
     Profile profile;
@@ -192,7 +218,7 @@ void WorkshopPlayer::Turn(Node* chisel) {
 
 void WorkshopPlayer::Colour(Node* tools) {
     Enter("colour");
-    if (inStep < 30) return;
+    if (!toolChosen && (inStep < 30 || !WoodSettled())) return;
     if (!toolChosen) {
         toolChosen = true;
         std::vector<Node*> buttons = FindAll(tools, "Button");
@@ -200,17 +226,20 @@ void WorkshopPlayer::Colour(Node* tools) {
             if (auto c = Centre(buttons[random() % buttons.size()])) finger.Tap(*c);
         return;
     }
-    // Three rubs along the piece, each a finger's width lower.
-    constexpr int kFrames = 40;
-    if (strokes < 3) {
-        const float y = axisY - radius * (0.3f + 0.2f * static_cast<float>(strokes));
+    // Rubs along the piece as it stands now, from its top down.
+    constexpr int kFrames = 40, kStrokes = 5;
+    if (strokes < kStrokes) {
+        const float v = 0.6f - 1.2f * static_cast<float>(strokes) / (kStrokes - 1);
         const int t = inStep % (kFrames + 4);
-        if (t == 0) finger.Press(Screen({fromX, y}));
+        auto p = OnWood(static_cast<float>(std::min(t, kFrames)) / kFrames, v);
+        if (!p) return;
+        if (t == 0)
+            finger.Press(*p);
         else if (t <= kFrames)
-            finger.MoveTo(Screen({fromX + (toX - fromX) * static_cast<float>(t) / kFrames, y}));
+            finger.MoveTo(*p);
         else if (t == kFrames + 1) {
             finger.Lift();
-            if (++strokes == 3) Shot("colour");
+            if (++strokes == kStrokes) Shot("colour");
         }
         return;
     }
@@ -219,7 +248,7 @@ void WorkshopPlayer::Colour(Node* tools) {
 
 void WorkshopPlayer::Decal(Node* tools) {
     Enter("decal");
-    if (inStep < 30) return;
+    if (!toolChosen && (inStep < 30 || !WoodSettled())) return;
     if (!toolChosen) {
         toolChosen = true;
         std::vector<Node*> buttons = FindAll(tools, "Button");
@@ -228,8 +257,10 @@ void WorkshopPlayer::Decal(Node* tools) {
         return;
     }
     if (!applied) {
+        auto p = OnWood(0.5f, 0.f);
+        if (!p) return;
         applied = true;
-        finger.Tap(Screen({(fromX + toX) * 0.5f, axisY - radius * 0.5f}), 3, 20);
+        finger.Tap(*p, 3, 30);
         return;
     }
     if (settling == Find("Canvas/Next") && settled == 5) Shot("decal");
