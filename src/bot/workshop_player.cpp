@@ -57,17 +57,22 @@ bool WorkshopPlayer::TapWhenSettled(Node* control, int settleFrames) {
     return true;
 }
 
-// A point on the blank as it stands now (it moves between the states): u along it from
-// 0 to 1, v across it from -1 (bottom) to 1 (top), in its middle plane.
+// A point on the blank as it shows now (it moves between the states): u along it from 0
+// to 1, v across it from -1 (bottom) to 1 (top), inside its outline on screen.
 std::optional<Vec2> WorkshopPlayer::OnWood(float u, float v) const {
-    Vec3 lo, hi;
     Node* wood = Find("Workpiece");
     platform::Camera* cam = platform::Camera::Main();
-    if (!wood || !cam || !MeshBounds(wood, lo, hi)) return std::nullopt;
-    const Vec3 c = (lo + hi) * 0.5f;
-    const float inset = 0.1f * (hi.x - lo.x);
-    const Vec3 p(lo.x + inset + u * (hi.x - lo.x - 2 * inset), c.y + v * 0.5f * (hi.y - lo.y), c.z);
-    return OnScreen(*cam, p);
+    if (!wood || !cam) return std::nullopt;
+    const std::vector<Vec3> pts = MeshPoints(wood);
+    if (pts.empty()) return std::nullopt;
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const Vec3& p : pts) {
+        const Vec2 s = OnScreen(*cam, p);
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    const Vec2 size = hi - lo;
+    return Vec2(lo.x + size.x * (0.12f + 0.76f * u), lo.y + size.y * (0.5f + 0.3f * v));
 }
 
 // True once the blank has stood still for a moment (it flies between the states' views).
