@@ -39,6 +39,7 @@ void WorkshopPlayer::Enter(const char* name) {
     toolChosen = false;
     strokes = 0;
     applied = false;
+    pictured = false;
 }
 
 bool WorkshopPlayer::TapWhenSettled(Node* control, int settleFrames) {
@@ -73,6 +74,12 @@ std::optional<Vec2> WorkshopPlayer::OnWood(float u, float v) const {
     }
     const Vec2 size = hi - lo;
     return Vec2(lo.x + size.x * (0.12f + 0.76f * u), lo.y + size.y * (0.5f + 0.3f * v));
+}
+
+// Whether the blank's broad face turns to the camera now (it spins while it is painted).
+bool WorkshopPlayer::WoodFacing() const {
+    Node* wood = Find("Workpiece");
+    return wood && glm::dot(wood->TransformDirection(Vec3(0, 0, -1)), Vec3(0, 0, -1)) > 0.97f;
 }
 
 // True once the blank has stood still for a moment (it flies between the states' views).
@@ -124,8 +131,8 @@ void WorkshopPlayer::Frame() {
     if (Visible(Find("Canvas/EvaluatingPanel"))) {
         Enter("evaluate");
         Node* next = Find("Canvas/Next");
-        if (settling == next && settled == 30) Shot("evaluate");
-        if (TapWhenSettled(next, 60) && settling == nullptr) awaitingLevel = true;
+        if (settling == next && settled == 150) Shot("evaluate");
+        if (TapWhenSettled(next, 160) && settling == nullptr) awaitingLevel = true;
         return;
     }
     if (Node* decals = Find("Canvas/DecalTools"); Visible(decals)) return Decal(decals);
@@ -244,9 +251,14 @@ void WorkshopPlayer::Colour(Node* tools) {
             finger.MoveTo(*p);
         else if (t == kFrames + 1) {
             finger.Lift();
-            if (++strokes == kStrokes) Shot("colour");
+            ++strokes;
         }
         return;
+    }
+    if (!pictured) {  // the painted face, once it comes round
+        if (!WoodFacing()) return;
+        pictured = true;
+        Shot("colour");
     }
     TapWhenSettled(Find("Canvas/Next"), 20);
 }
@@ -262,13 +274,19 @@ void WorkshopPlayer::Decal(Node* tools) {
         return;
     }
     if (!applied) {
+        // Pressed on the broad face as it turns to the camera.
+        if (!WoodFacing()) return;
         auto p = OnWood(0.5f, 0.f);
         if (!p) return;
         applied = true;
         finger.Tap(*p, 3, 30);
         return;
     }
-    if (settling == Find("Canvas/Next") && settled == 5) Shot("decal");
+    if (!pictured) {
+        if (!WoodFacing()) return;
+        pictured = true;
+        Shot("decal");
+    }
     TapWhenSettled(Find("Canvas/Next"), 20);
 }
 

@@ -33,6 +33,7 @@ private:
     Vec2 Screen(Vec2 plane) const;
     std::optional<Vec2> OnWood(float u, float v) const;
     bool WoodSettled();
+    bool WoodFacing() const;
 
     Finger finger;
     std::mt19937_64 random;
@@ -54,6 +55,7 @@ private:
     bool toolChosen = false;
     int strokes = 0;
     bool applied = false;
+    bool pictured = false;
     Vec3 lastWood{0, 0, 0};
     int still = 0;
 };
