@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
@@ -108,8 +109,12 @@ void MainGamePlayer::Frame() {
     if (Node* collect = Find("EndResult/Btn"); Visible(collect)) {
         Enter("result");
         finger.Lift();
-        if (settled == 1 && settling == collect) Shot("result");
-        if (TapWhenSettled(collect, 45) && settling == nullptr) collectedOn = lastDay;
+        if (collectedOn >= 0) {  // paid: the coins fly, the next day loads
+            if (inStep == 20) Shot("collect");
+            return;
+        }
+        if (settled == 40 && settling == collect) Shot("result");
+        if (TapWhenSettled(collect, 45) && settling == nullptr) collectedOn = lastDay, inStep = 0;
         return;
     }
     if (Visible(Find("EndResult"))) return Enter("result");
@@ -125,6 +130,9 @@ void MainGamePlayer::Frame() {
     }
     finger.Lift();
     gauge = Gauge{};
+    // Between the diamonds and the result the customer shows the shoe off.
+    if (step == std::string_view("diamonds")) Enter("show");
+    if (step == std::string_view("show") && inStep == 100) Shot("show");
 }
 
 // --- measuring: the ruler is laid on the pad and dragged down until the length reads
@@ -153,7 +161,7 @@ void MainGamePlayer::Measure(Node* panel) {
     switch (gauge.phase) {
         case 0: {  // lay the ruler down, a little elsewhere on each new attempt
             const int k = gauge.attempt;
-            const Vec2 offset(static_cast<float>(k % 3 - 1) * 0.04f * ScreenSize().x,
+            const Vec2 offset(static_cast<float>((k + 1) % 3 - 1) * 0.04f * ScreenSize().x,
                               static_cast<float>((k / 3) % 3) * 0.02f * h);
             finger.Press(gauge.pad + offset);
             gauge.startY = finger.At().y;
@@ -370,6 +378,7 @@ void MainGamePlayer::Diamonds(Node* panel) {
     if (platform::Camera* cam = platform::Camera::Main(); cam && !holes.empty()) {
         const Vec2 p = OnScreen(*cam, holes[nextHole++ % holes.size()]->Position());
         if (OnScreenRect(p)) at = p;
+        if (nextHole == holes.size()) Shot("diamonds");
     }
     finger.Tap(at, 2, 14);
 }

@@ -39,6 +39,7 @@ void WorkshopPlayer::Enter(const char* name) {
     toolChosen = false;
     strokes = 0;
     applied = false;
+    pictured = false;
 }
 
 bool WorkshopPlayer::TapWhenSettled(Node* control, int settleFrames) {
@@ -55,6 +56,40 @@ bool WorkshopPlayer::TapWhenSettled(Node* control, int settleFrames) {
     settled = 0;
     settling = nullptr;
     return true;
+}
+
+// A point on the blank as it shows now (it moves between the states): u along it from 0
+// to 1, v across it from -1 (bottom) to 1 (top), inside its outline on screen.
+std::optional<Vec2> WorkshopPlayer::OnWood(float u, float v) const {
+    Node* wood = Find("Workpiece");
+    platform::Camera* cam = platform::Camera::Main();
+    if (!wood || !cam) return std::nullopt;
+    const std::vector<Vec3> pts = MeshPoints(wood);
+    if (pts.empty()) return std::nullopt;
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const Vec3& p : pts) {
+        const Vec2 s = OnScreen(*cam, p);
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    const Vec2 size = hi - lo;
+    return Vec2(lo.x + size.x * (0.12f + 0.76f * u), lo.y + size.y * (0.5f + 0.3f * v));
+}
+
+// Whether the blank's broad face turns to the camera now (it spins while it is painted).
+bool WorkshopPlayer::WoodFacing() const {
+    Node* wood = Find("Workpiece");
+    return wood && glm::dot(wood->TransformDirection(Vec3(0, 0, -1)), Vec3(0, 0, -1)) > 0.97f;
+}
+
+// True once the blank has stood still for a moment (it flies between the states' views).
+bool WorkshopPlayer::WoodSettled() {
+    Node* wood = Find("Workpiece");
+    if (!wood) return false;
+    const Vec3 c = wood->Position();  // it spins in place: its bounds flicker, its place not
+    still = glm::length(c - lastWood) < 1e-3f ? still + 1 : 0;
+    lastWood = c;
+    return still >= 10;
 }
 
 Vec2 WorkshopPlayer::Screen(Vec2 plane) const {
@@ -96,8 +131,8 @@ void WorkshopPlayer::Frame() {
     if (Visible(Find("Canvas/EvaluatingPanel"))) {
         Enter("evaluate");
         Node* next = Find("Canvas/Next");
-        if (settling == next && settled == 30) Shot("evaluate");
-        if (TapWhenSettled(next, 60) && settling == nullptr) awaitingLevel = true;
+        if (settling == next && settled == 150) Shot("evaluate");
+        if (TapWhenSettled(next, 160) && settling == nullptr) awaitingLevel = true;
         return;
     }
     if (Node* decals = Find("Canvas/DecalTools"); Visible(decals)) return Decal(decals);
@@ -113,10 +148,13 @@ bool WorkshopPlayer::PlanCut(Node* chisel) {
     Node* wood = Find("Workpiece");
     if (!pattern || !wood) return false;
     axisY = wood->Position().y;
+    const float axisZ = wood->Position().z;
+    // The silhouette may lie tilted about the axis (it takes the blank's turn when it is
+    // laid over it): its radius is the distance from the axis, not the height.
     std::map<float, float> byX;
     for (const Vec3& p : MeshPoints(pattern)) {
         const float x = std::round(p.x * 1000.f) / 1000.f;
-        byX[x] = std::max(byX[x], std::abs(p.y - axisY));
+        byX[x] = std::max(byX[x], std::hypot(p.y - axisY, p.z - axisZ));
     }
     if (byX.size() < 2) return false;
     Profile profile;
@@ -192,7 +230,7 @@ void WorkshopPlayer::Turn(Node* chisel) {
 
 void WorkshopPlayer::Colour(Node* tools) {
     Enter("colour");
-    if (inStep < 30) return;
+    if (!toolChosen && (inStep < 30 || !WoodSettled())) return;
     if (!toolChosen) {
         toolChosen = true;
         std::vector<Node*> buttons = FindAll(tools, "Button");
@@ -200,26 +238,34 @@ void WorkshopPlayer::Colour(Node* tools) {
             if (auto c = Centre(buttons[random() % buttons.size()])) finger.Tap(*c);
         return;
     }
-    // Three rubs along the piece, each a finger's width lower.
-    constexpr int kFrames = 40;
-    if (strokes < 3) {
-        const float y = axisY - radius * (0.3f + 0.2f * static_cast<float>(strokes));
+    // Rubs along the piece as it stands now, from its top down.
+    constexpr int kFrames = 40, kStrokes = 5;
+    if (strokes < kStrokes) {
+        const float v = 0.6f - 1.2f * static_cast<float>(strokes) / (kStrokes - 1);
         const int t = inStep % (kFrames + 4);
-        if (t == 0) finger.Press(Screen({fromX, y}));
+        auto p = OnWood(static_cast<float>(std::min(t, kFrames)) / kFrames, v);
+        if (!p) return;
+        if (t == 0)
+            finger.Press(*p);
         else if (t <= kFrames)
-            finger.MoveTo(Screen({fromX + (toX - fromX) * static_cast<float>(t) / kFrames, y}));
+            finger.MoveTo(*p);
         else if (t == kFrames + 1) {
             finger.Lift();
-            if (++strokes == 3) Shot("colour");
+            ++strokes;
         }
         return;
+    }
+    if (!pictured) {  // the painted face, once it comes round
+        if (!WoodFacing()) return;
+        pictured = true;
+        Shot("colour");
     }
     TapWhenSettled(Find("Canvas/Next"), 20);
 }
 
 void WorkshopPlayer::Decal(Node* tools) {
     Enter("decal");
-    if (inStep < 30) return;
+    if (!toolChosen && (inStep < 30 || !WoodSettled())) return;
     if (!toolChosen) {
         toolChosen = true;
         std::vector<Node*> buttons = FindAll(tools, "Button");
@@ -228,11 +274,19 @@ void WorkshopPlayer::Decal(Node* tools) {
         return;
     }
     if (!applied) {
+        // Pressed on the broad face as it turns to the camera.
+        if (!WoodFacing()) return;
+        auto p = OnWood(0.5f, 0.f);
+        if (!p) return;
         applied = true;
-        finger.Tap(Screen({(fromX + toX) * 0.5f, axisY - radius * 0.5f}), 3, 20);
+        finger.Tap(*p, 3, 30);
         return;
     }
-    if (settling == Find("Canvas/Next") && settled == 5) Shot("decal");
+    if (!pictured) {
+        if (!WoodFacing()) return;
+        pictured = true;
+        Shot("decal");
+    }
     TapWhenSettled(Find("Canvas/Next"), 20);
 }
 

@@ -5,6 +5,7 @@
 // evaluation is tried again.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -30,6 +31,9 @@ private:
     void Colour(Node* tools);
     void Decal(Node* tools);
     Vec2 Screen(Vec2 plane) const;
+    std::optional<Vec2> OnWood(float u, float v) const;
+    bool WoodSettled();
+    bool WoodFacing() const;
 
     Finger finger;
     std::mt19937_64 random;
@@ -51,6 +55,9 @@ private:
     bool toolChosen = false;
     int strokes = 0;
     bool applied = false;
+    bool pictured = false;
+    Vec3 lastWood{0, 0, 0};
+    int still = 0;
 };
 
 }  // namespace bot

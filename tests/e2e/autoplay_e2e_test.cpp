@@ -24,6 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// The sanitizer run repeats these tests about ten times slower: its monkey is shorter.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMonkeyFrames = 6000;
+#else
+constexpr int kMonkeyFrames = 20000;
+#endif
+
 struct AppRun {
     int code = -1;
     std::string out;
@@ -206,7 +213,8 @@ TEST(AutoplayE2ETest, TheBotFinishesALevelAfterTheMonkey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         const fs::path dir = FreshDir(std::string("monkey-") + c.scene);
-        AppRun r = RunApp("--autoplay --levels 1 --monkey 20000 --headless --seed " + std::to_string(c.seed) +
+        AppRun r = RunApp("--autoplay --levels 1 --monkey " + std::to_string(kMonkeyFrames) +
+                          " --headless --seed " + std::to_string(c.seed) +
                        " --scene " + c.scene + " --data-dir " + dir.string());
         EXPECT_EQ(r.code, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
         EXPECT_EQ(r.LastLine().rfind("autoplay: 1 levels, level ", 0), 0u) << r.LastLine();

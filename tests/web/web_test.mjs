@@ -312,11 +312,16 @@ async function botPlaysOneLevel(ctx) {
   page.on('console', (m) => { lines.push(m.text()); ctx.log.push(m.text()); });
   page.on('pageerror', (e) => ctx.log.push('page error: ' + e.message));
   await page.goto(`${ctx.url}?autoplay=1&seed=3`, { waitUntil: 'load' });
-  const ended = page.evaluate(() => new Promise((resolve) => { Module.onLoopEnd = resolve; }));
+  // The run's end is polled: one evaluate that waits minutes would outlast the protocol's timeout.
+  await page.evaluate(() => { window.botEnded = null; Module.onLoopEnd = (c) => { window.botEnded = c; }; });
   await gameRunning(page, 1);
   const before = Math.max(1, (await probe(page, 'pref Level')).int || 0);
-  const code = await Promise.race([ended,
-    new Promise((_, reject) => setTimeout(() => reject(new Error('the bot did not finish a level in 10 minutes')), 600000))]);
+  const started = Date.now();
+  const { code } = await until('the bot to finish a level', async () => {
+    const c = await page.evaluate(() => window.botEnded);
+    return c === null || c === undefined ? null : { code: c };
+  }, 900);
+  console.log(`  the bot played a level in ${((Date.now() - started) / 1000).toFixed(0)} s`);
   if (code !== 0) throw new Error(`the bot's run ended with ${code}`);
   const verdict = lines.map((l) => /^autoplay: (\d+) levels, level (\d+), money (\d+)$/.exec(l.trim())).find((m) => m);
   if (!verdict) throw new Error('no verdict from the bot; its last lines: ' + lines.slice(-5).join(' | '));

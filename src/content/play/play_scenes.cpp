@@ -53,9 +53,11 @@ namespace {
 
 void BuildStartup() {
     platform::BuildScope scope;
-    // The one frame before the play scene is built shows the shop's own colour, not black.
-    auto* cam = Node::Create("Splash Camera")->AddComponent<platform::Camera>();
-    cam->backgroundColor = palette::kBackground;
+    // The start-up scene shows for one frame before the shop loads: the shop's own
+    // backdrop colour, so the first frame is never black.
+    Node* camNode = Node::Create("Main Camera");
+    camNode->tag = "MainCamera";
+    camNode->AddComponent<platform::Camera>()->backgroundColor = palette::kBackground;
     Node::Create("Prepare")->AddComponent<game::Prepare>();
 }
 
