@@ -11,6 +11,7 @@
 #include "customer/customer_panel.h"
 #include "customer/end_scene_control.h"
 #include "customer/poses.h"
+#include "customer/rag_doll.h"
 #include "customer/role_control.h"
 #include "customer/role_show.h"
 #include "customer/start_scene_control.h"
@@ -20,6 +21,10 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/render/capture.h"
+#include "platform/physics3d/box_collider.h"
+#include "platform/physics3d/joint.h"
+#include "platform/physics3d/rigidbody.h"
+#include "platform/physics3d/sphere_collider.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/model/model_library.h"
 #include "platform/render/light.h"
@@ -128,6 +133,71 @@ game::StartSceneControl* BuildStartScene(Node* parent) {
     return startControl;
 }
 
+namespace {
+
+// A rag doll's parts: a ball on each bone that carries a body, held to its parent part at
+// the bone's root. While her animator runs the bodies follow the bones; once it stops they
+// fall under their own weight and the bones follow them.
+struct RagPart {
+    const char* bone;
+    const char* parent;  // the part it hangs from ("" for the hips)
+    const char* tip;     // the next bone along it, for the ball's place and size ("": fixed)
+    float radius;
+    float mass;
+};
+constexpr RagPart kRagParts[] = {
+    {"Hips", "", "", 0.1f, 3},
+    {"Chest", "Hips", "", 0.1f, 3},
+    {"Head", "Chest", "", 0.09f, 1.5f},
+    {"UpperArm.L", "Chest", "LowerArm.L", 0.045f, 0.6f},
+    {"UpperArm.R", "Chest", "LowerArm.R", 0.045f, 0.6f},
+    {"LowerArm.L", "UpperArm.L", "Hand.L", 0.04f, 0.4f},
+    {"LowerArm.R", "UpperArm.R", "Hand.R", 0.04f, 0.4f},
+    {"UpperLeg.L", "Hips", "LowerLeg.L", 0.065f, 2},
+    {"UpperLeg.R", "Hips", "LowerLeg.R", 0.065f, 2},
+    {"LowerLeg.L", "UpperLeg.L", "Foot.L", 0.05f, 1},
+    {"LowerLeg.R", "UpperLeg.R", "Foot.R", 0.05f, 1},
+};
+
+// Lets the parts fall once the figure's animator has stopped (the rag doll stops it).
+class GoLimp : public platform::Component {
+public:
+    void LateUpdate() override {
+        auto* animator = GetNode()->GetComponent<platform::anim::Animator>();
+        if (!animator || animator->Enabled()) return;
+        std::vector<platform::Rigidbody*> bodies;
+        GetNode()->GetComponentsInChildren(bodies);
+        for (auto* b : bodies) b->isKinematic = false;
+        Destroy(this);
+    }
+};
+
+void BuildRagDoll(Node* figure) {
+    // Parents before children, so each part's body is written before the parts below it.
+    for (const RagPart& part : kRagParts) {
+        Node* bone = FindDeep(figure, part.bone);
+        if (!bone) continue;
+        auto* ball = bone->AddComponent<platform::SphereCollider>();
+        ball->radius = part.radius;
+        if (part.tip[0])
+            if (Node* tip = FindDeep(figure, part.tip)) ball->center = tip->LocalPosition() * 0.5f;
+        if (std::string_view(part.bone) == "Head") ball->center = Vec3(0, 0.08f, 0);
+        auto* body = bone->AddComponent<platform::Rigidbody>();
+        body->isKinematic = true;
+        body->mass = part.mass;
+        body->drag = 0.2f;
+        body->angularDrag = 2.f;
+        if (part.parent[0])
+            if (Node* parentBone = FindDeep(figure, part.parent)) {
+                auto* joint = bone->AddComponent<platform::Joint>();
+                joint->connectedBody = parentBone->GetComponent<platform::Rigidbody>();
+            }
+    }
+    figure->AddComponent<GoLimp>();
+}
+
+}  // namespace
+
 game::EndSceneControl* BuildEndScene(Node* work) {
     Node* endStage = Node::Create("EndStage");
     sets::BuildEndStageSet(endStage);
@@ -152,13 +222,22 @@ game::EndSceneControl* BuildEndScene(Node* work) {
         Vec3 position;
         float yaw;
     };
+    // The one on the left swoons at the sight of the shoe a moment after the show begins.
     for (const Fan& f : {Fan{2, Vec3(-0.62f, 0, 0.75f), 200}, Fan{1, Vec3(0.66f, 0, 0.8f), 158}}) {
         Node* fan = characters::CreatePosingFigure(f.customer, endNode);
         fan->name = "Fan";
         fan->SetLocalPosition(f.position);
         fan->SetLocalEulerAngles(Vec3(0, f.yaw, 0));
         fan->AddComponent<game::poses>();
+        if (f.position.x < 0) {
+            BuildRagDoll(fan);
+            fan->AddComponent<game::RagDoll>();
+        }
     }
+    // The stage floor she falls on.
+    Node* floor = Node::Create("StageFloor", endNode);
+    floor->SetLocalPosition(Vec3(0, -0.05f, 0));
+    floor->AddComponent<platform::BoxCollider>()->size = Vec3(8, 0.1f, 8);
     endNode->SetActive(false);
     return end;
 }
@@ -260,7 +339,9 @@ game::CustomerPanel* BuildCustomerPanel(Node* parent, game::RoleControl* role) {
     panel->requirement = bubble;
     // A ring per step, its mark lighting up inside when the step is done.
     for (int i = 0; i < 4; ++i) {
-        Node* ring = UiImage("StepRing", n, Vec2(0.56f + 0.11f * static_cast<float>(i), kRowY),
+        // A little higher than the portrait: between the money counter and the step
+        // panels' progress pills.
+        Node* ring = UiImage("StepRing", n, Vec2(0.56f + 0.11f * static_cast<float>(i), kRowY + 0.022f),
                              Vec2(86, 86), Vec2(0, 0),
                              Color(art::kPlum.r, art::kPlum.g, art::kPlum.b, 0.45f),
                              ui::SpriteCache::Ring(86, 10));
