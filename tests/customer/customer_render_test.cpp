@@ -15,7 +15,10 @@
 #include "phases/carve/carve_wodd_panel.h"
 #include "phases/diamond/imbue_diamond_panel.h"
 #include "phases/gauge/gauge_foot_panel.h"
+#include "phases/paint/panit_color_btn.h"
+#include "phases/paint/paint_shoe.h"
 #include "phases/paint/paint_shoe_panel.h"
+#include "platform/input/input.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
@@ -31,6 +34,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/window/app_runner.h"
 #include "support/engine_fixture.h"
+#include "support/step_driver.h"
 #include "ui/play_ui.h"
 
 namespace {
@@ -117,14 +121,14 @@ public:
         if (phase == Phase::None && frame == 180) gm->GameStart();
         if (phase == Phase::Gauge && t == 100) hud->gaugeUI->NextStepBtnOnClick();
         if (phase == Phase::Carve && t == 200) hud->carveUI->NextBtnOnClick();
-        if (phase == Phase::Colour && t == 120) hud->paintUI->NextStepBtnOnClick();
+        if (phase == Phase::Colour) Paint(t, *hud, *scene);
         if (phase == Phase::Imbue && t == 120 && !ended) hud->imbueUI->NextBtnOnClick();
         if (phase == Phase::None && frame == 75) return "walk_in";
         if (phase == Phase::None && frame == 170) return "start";
         if (phase == Phase::Gauge && t == 60) return "gauge";
         if (phase == Phase::Carve && t == 40) return "carve_step1";
         if (phase == Phase::Carve && t == 150) return "portrait";
-        if (phase == Phase::Colour && t == 100) return "paint";
+        if (phase == Phase::Colour && t == 160) return "paint";
         if (phase == Phase::Imbue && t == 100 && !ended) return "diamonds";
         if (ended) {
             const int e = frame - endFrame;
@@ -139,6 +143,30 @@ public:
     bool done = false;
 
 private:
+    // Her colour, then rows of brush strokes until the next button offers itself.
+    void Paint(int t, game::PlayUI& hud, game::GameScene& scene) {
+        auto& in = platform::Engine::Get().GetInput();
+        game::PaintShoePanel& panel = *hud.paintUI;
+        if (t == 60 || t == 61) {
+            auto* rt = panel.colorBtns[1]->GetNode()->GetComponent<platform::ui::RectTransform>();
+            if (t == 60) in.InjectTouchDown(0, rt->ScreenRect().Center());
+            if (t == 61) in.InjectTouchUp(0, rt->ScreenRect().Center());
+        }
+        if (t < 70 || painted) return;
+        if (!painter)
+            painter = std::make_unique<testsupport::DragDriver>(
+                scene.paintControl->brush.Get(),
+                testsupport::Rows({-0.09f, 0.02f}, {0.075f, 0.125f}, 0.011f), 0.28f);
+        painter->Frame();
+        if (panel.nextStepBtn && panel.nextStepBtn->ActiveInHierarchy()) {
+            painter->Lift(in);
+            painted = true;
+            panel.NextStepBtnOnClick();
+        }
+    }
+    std::unique_ptr<testsupport::DragDriver> painter;
+    bool painted = false;
+
     game::Phase phase = game::Phase::None;
     int since = 0;
     bool ended = false;

@@ -337,11 +337,16 @@ game::CustomerPanel* BuildCustomerPanel(Node* parent, game::RoleControl* role) {
         ->raycastTarget = false;
     panel->customerHead = head;
     panel->requirement = bubble;
-    // A ring per step, its mark lighting up inside when the step is done.
+    // A ring per step on a soft pill of their own, a mark lighting up inside each as its
+    // step is done. A little higher than the portrait: between the money counter and the
+    // step panels' progress pills.
+    constexpr float kStepsY = kRowY + 0.022f;
+    Node* steps = UiImage("StepsBack", n, Vec2(0.725f, kStepsY), Vec2(470, 104), Vec2(0, 0),
+                          Color(1, 1, 1, 0.82f));
+    steps->GetComponent<ui::Image>()->SetRounded(52);
+    steps->GetComponent<ui::Image>()->raycastTarget = false;
     for (int i = 0; i < 4; ++i) {
-        // A little higher than the portrait: between the money counter and the step
-        // panels' progress pills.
-        Node* ring = UiImage("StepRing", n, Vec2(0.56f + 0.11f * static_cast<float>(i), kRowY + 0.022f),
+        Node* ring = UiImage("StepRing", n, Vec2(0.56f + 0.11f * static_cast<float>(i), kStepsY),
                              Vec2(86, 86), Vec2(0, 0),
                              Color(art::kPlum.r, art::kPlum.g, art::kPlum.b, 0.45f),
                              ui::SpriteCache::Ring(86, 10));
