@@ -16,6 +16,8 @@ using platform::Vec3;
 
 namespace {
 constexpr int kPhotoSize = 512;  // texels; the result card shows it at about that
+// Vertical degrees on a 9:16 screen: the middle square then spans about 48 degrees.
+constexpr float kPhotoFieldOfView = 78;
 }  // namespace
 
 void EndSceneControl::SetRoles(int roleId, int showId) {
@@ -66,8 +68,10 @@ platform::Routine EndSceneControl::ShowEndAnimation() {
     }
     if (currentRole) currentRole->ShowPose();
     co_await platform::Wait(1.f);
-    TakePhoto();
     if (GameScene* scene = GameScene::instance.Get()) scene->ShowResult();
+    // The photo just before the result screen opens (0.8 s on), her last pose struck.
+    co_await platform::Wait(0.7f);
+    TakePhoto();
 }
 
 void EndSceneControl::EndShow() {
@@ -77,7 +81,19 @@ void EndSceneControl::EndShow() {
 bool EndSceneControl::TakePhoto() {
     if (!photo) return false;
     platform::Camera* cam = platform::Camera::Main();
-    auto texture = cam ? platform::CaptureCamera(*cam, kPhotoSize) : nullptr;
+    if (!cam) return false;
+    // From where the show's camera stands, a wider view, so the square holds all of her.
+    platform::Node* shooter = platform::Node::Create("PhotoCamera");
+    shooter->SetPosition(cam->GetNode()->Position());
+    shooter->SetRotation(cam->GetNode()->Rotation());
+    auto* photoCam = shooter->AddComponent<platform::Camera>();
+    photoCam->fieldOfView = kPhotoFieldOfView;
+    photoCam->nearClipPlane = cam->nearClipPlane;
+    photoCam->farClipPlane = cam->farClipPlane;
+    photoCam->backgroundColor = cam->backgroundColor;
+    photoCam->SetEnabled(false);
+    auto texture = platform::CaptureCamera(*photoCam, kPhotoSize);
+    platform::Destroy(shooter);
     if (!texture) {
         platform::Log("EndSceneControl: no picture taken (nothing is drawn)");
         return false;

@@ -29,7 +29,8 @@ public:
     void SetShowMaterial(platform::MaterialPtr material);
     platform::Routine ShowEndAnimation();
     void EndShow();
-    // The main camera's view of her, square, into `photo`, just before the result opens.
+    // A square photo of her from the main camera's place, into `photo`; taken 0.7 s after
+    // ShowResult, just before the result screen opens.
     // False (the picture keeps what it shows) where nothing is drawn, as headless.
     bool TakePhoto();
 };

@@ -119,24 +119,24 @@ public:
         const int t = frame - since;
         using game::Phase;
         if (phase == Phase::None && frame == 180) gm->GameStart();
-        if (phase == Phase::Gauge && t == 100) hud->gaugeUI->NextStepBtnOnClick();
-        if (phase == Phase::Carve && t == 200) hud->carveUI->NextBtnOnClick();
+        if (phase == Phase::Gauge && t == 70) hud->gaugeUI->NextStepBtnOnClick();
+        if (phase == Phase::Carve && t == 280) hud->carveUI->NextBtnOnClick();
         if (phase == Phase::Colour) Paint(t, *hud, *scene);
         if (phase == Phase::Imbue && t == 120 && !ended) hud->imbueUI->NextBtnOnClick();
         if (phase == Phase::None && frame == 75) return "walk_in";
         if (phase == Phase::None && frame == 170) return "start";
         if (phase == Phase::Gauge && t == 60) return "gauge";
         if (phase == Phase::Carve && t == 40) return "carve_step1";
-        if (phase == Phase::Carve && t == 150) return "portrait";
-        if (phase == Phase::Colour && t == 160) return "paint";
+        if (phase == Phase::Carve && t == 270) return "portrait";
+        if (phase == Phase::Colour && t == 300) return "paint";
         if (phase == Phase::Imbue && t == 100 && !ended) return "diamonds";
         if (ended) {
             const int e = frame - endFrame;
             if (e == 50) return "end_glide";
             if (e == 95) return "poses";
             if (e == 150) return "poses2";
-            if (e == 240) return "result";
-            if (e == 300) done = true;
+            if (e == 330) return "result";
+            if (e == 335) done = true;
         }
         return "";
     }
@@ -158,7 +158,8 @@ private:
                 scene.paintControl->brush.Get(),
                 testsupport::Rows({-0.09f, 0.02f}, {0.075f, 0.125f}, 0.011f), 0.28f);
         painter->Frame();
-        if (panel.nextStepBtn && panel.nextStepBtn->ActiveInHierarchy()) {
+        // A look should not wait for ever on a brush that lost its way: on after 10 s.
+        if ((panel.nextStepBtn && panel.nextStepBtn->ActiveInHierarchy()) || t > 600) {
             painter->Lift(in);
             painted = true;
             panel.NextStepBtnOnClick();

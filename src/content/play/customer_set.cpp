@@ -223,7 +223,7 @@ game::EndSceneControl* BuildEndScene(Node* work) {
         float yaw;
     };
     // The one on the left swoons at the sight of the shoe a moment after the show begins.
-    for (const Fan& f : {Fan{2, Vec3(-0.62f, 0, 0.75f), 200}, Fan{1, Vec3(0.66f, 0, 0.8f), 158}}) {
+    for (const Fan& f : {Fan{2, Vec3(-0.7f, 0, 0.95f), 198}, Fan{1, Vec3(0.72f, 0, 1.f), 160}}) {
         Node* fan = characters::CreatePosingFigure(f.customer, endNode);
         fan->name = "Fan";
         fan->SetLocalPosition(f.position);
