@@ -82,18 +82,11 @@ bool EndSceneControl::TakePhoto() {
     if (!photo) return false;
     platform::Camera* cam = platform::Camera::Main();
     if (!cam) return false;
-    // From where the show's camera stands, a wider view, so the square holds all of her.
-    platform::Node* shooter = platform::Node::Create("PhotoCamera");
-    shooter->SetPosition(cam->GetNode()->Position());
-    shooter->SetRotation(cam->GetNode()->Rotation());
-    auto* photoCam = shooter->AddComponent<platform::Camera>();
-    photoCam->fieldOfView = kPhotoFieldOfView;
-    photoCam->nearClipPlane = cam->nearClipPlane;
-    photoCam->farClipPlane = cam->farClipPlane;
-    photoCam->backgroundColor = cam->backgroundColor;
-    photoCam->SetEnabled(false);
-    auto texture = platform::CaptureCamera(*photoCam, kPhotoSize);
-    platform::Destroy(shooter);
+    // The show's camera, opened wider for the one picture, so the square holds all of her.
+    const float fieldOfView = cam->fieldOfView;
+    cam->fieldOfView = kPhotoFieldOfView;
+    auto texture = platform::CaptureCamera(*cam, kPhotoSize);
+    cam->fieldOfView = fieldOfView;
     if (!texture) {
         platform::Log("EndSceneControl: no picture taken (nothing is drawn)");
         return false;
