@@ -1,31 +1,38 @@
 #pragma once
 // The end show: swaps the working set for the end stage, shows the customer's end figure
-// with the order's shoe, glides the camera in and tells the order flow to open the result.
-// Minimal for now: the end figures are plain nodes (their poses and the painted material
-// on the shown shoe come with the figure's own work).
+// in the order's shoe with the player's paint on it, glides the camera in, has her strike
+// three poses, takes the result screen's photo of her and tells the order flow to open the
+// result.
 #include <vector>
 
+#include "customer/role_show.h"
 #include "platform/core/component.h"
 #include "platform/core/node.h"
 #include "platform/core/routine.h"
 #include "platform/render/material.h"
+#include "platform/ui/image.h"
 
 namespace game {
 
 class EndSceneControl : public platform::Component {
 public:
-    platform::Ref<platform::Node> scene1;              // scene: the working set
-    platform::Ref<platform::Node> scene2;              // scene: the end stage
-    std::vector<platform::Ref<platform::Node>> roles;  // scene: one figure per customer id
-    platform::Ref<platform::Node> currentRole;
+    platform::Ref<platform::Node> scene1;        // scene: the working set
+    platform::Ref<platform::Node> scene2;        // scene: the end stage
+    std::vector<platform::Ref<RoleShow>> roles;  // scene: one figure per customer id
+    platform::Ref<RoleShow> currentRole;
     int ShowID = 1;
-    platform::MaterialPtr showMaterial;  // the painted material passed on for the figure
+    // scene: the result screen's picture, which gets the photo of her end pose.
+    platform::Ref<platform::ui::Image> photo;
 
     void SetRoles(int roleId, int showId);
     void Show();
     void SetShowMaterial(platform::MaterialPtr material);
     platform::Routine ShowEndAnimation();
     void EndShow();
+    // A square photo of her from the main camera's place, into `photo`; taken 0.7 s after
+    // ShowResult, just before the result screen opens.
+    // False (the picture keeps what it shows) where nothing is drawn, as headless.
+    bool TakePhoto();
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// The customer's 3D character in the shop. Minimal for now: choosing the customer, the
-// animator triggers of the walk-in ("Turn", "SitDown", "Idle") and the light's switch to
-// the "Start" render layer. The character's own animations come with its own work.
+// The customer's 3D character in the shop: which of the customers is active, the animator
+// triggers of her walk-in ("Turn", "SitDown", "Idle") and the shop light's switch to the
+// "Start" render layer once she is seated. The order flow moves and turns the node.
 #include <vector>
 
 #include "platform/anim/animator.h"
@@ -15,17 +15,20 @@ class RoleControl : public platform::Component {
 public:
     std::vector<platform::Ref<platform::Node>> roles;  // scene, one per customer id
     platform::Ref<platform::Light> scenelight;         // scene
-    int startLayer = 8;                                // index of the render layer "Start"
     platform::Ref<platform::anim::Animator> m_animator;
-    int currentRole = 0;
+    int startLayer = 8;  // index of the render layer "Start" (see platform::kLayerStart)
 
+    // Outside the door: world (-1.455, 0, 0), facing +x, where the walk-in starts.
+    void Start() override;
     void SetCurrentRole(int id);
     void Turn();
     void SitDown();
     void Idle();
     void SetLight();
     void Show();
-    void Hide() {}
+    void Hide() {}  // she stays, seated, out of the painting view
+
+    int currentRole = 0;
 
 private:
     void Fire(const char* trigger);

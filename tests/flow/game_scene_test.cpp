@@ -5,6 +5,7 @@
 #include "customer/customer_panel.h"
 #include "customer/end_scene_control.h"
 #include "customer/role_control.h"
+#include "customer/role_show.h"
 #include "customer/start_scene_control.h"
 #include "flow/game_manager.h"
 #include "phases/carve/carve_wood.h"
@@ -95,7 +96,8 @@ protected:
         imbueSet->SetActive(false);
         Node* endNode = Node::Create("End");
         end = endNode->AddComponent<game::EndSceneControl>();
-        for (int i = 0; i < 2; ++i) end->roles.emplace_back(Node::Create("EndRole", endNode));
+        for (int i = 0; i < 2; ++i)
+            end->roles.emplace_back(Node::Create("EndRole", endNode)->AddComponent<game::RoleShow>());
         end->scene1 = Node::Create("Scene1");
         end->scene2 = Node::Create("Scene2");
         end->scene2->SetActive(false);
@@ -174,7 +176,7 @@ TEST_F(GameSceneTest, GameInitSetsEveryPartToTheLevel) {
         EXPECT_EQ(imbue->completeFx, imbue->completeFxList[c.model - 1]);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(role->roles[i]->ActiveSelf(), i == c.customer - 1) << c.level;
-            EXPECT_EQ(end->roles[i]->ActiveSelf(), i == c.customer - 1) << c.level;
+            EXPECT_EQ(end->roles[i]->GetNode()->ActiveSelf(), i == c.customer - 1) << c.level;
         }
         EXPECT_EQ(end->ShowID, c.model);
     }
@@ -183,9 +185,13 @@ TEST_F(GameSceneTest, GameInitSetsEveryPartToTheLevel) {
 TEST_F(GameSceneTest, CustomerWalksInThenTurns) {
     Begin();
     Node* customer = role->GetNode();
+    // Her first frame puts her outside, facing along her walk, wherever the scene had her
+    // (the game manager's first frame has started the walk: one frame of it is done).
+    ExpectNear(customer->Position(), Vec3(-1.455f + 1.455f / 90, 0, 0));
+    ExpectRotation(customer->Rotation(), Vec3(0, 90, 0));
     scene->GameInit(1);
     Run(0.75f);
-    ExpectNear(customer->Position(), Vec3(1, 0, 1.5f), 0.05f);  // linear walk, half way
+    ExpectNear(customer->Position(), Vec3(-0.7275f, 0, 0), 0.05f);  // linear walk, half way
     Run(0.8f);
     ExpectNear(customer->Position(), Vec3(0, 0, 0));
     Run(0.75f);

@@ -210,7 +210,13 @@ TEST_F(PaintDiamondE2ETest, PaintTheShoeAndSetItsDiamondsByTouch) {
 
     // The tweezers withdraw, the order ends, and the end scene has the painted shoe.
     ASSERT_TRUE(StepUntil([&] { return Hud().customerUI->stepsList[3]->ActiveSelf(); }, 300));
-    EXPECT_EQ(Scene().endControl->showMaterial, painted);
+    // She wears it: the shown shoe carries the painted material in its painted slot.
+    game::EndSceneControl& end = *Scene().endControl;
+    ASSERT_TRUE(end.currentRole && end.currentRole->currentMR);
+    const auto& worn = end.currentRole->currentMR->SharedMaterials();
+    const size_t slot = end.ShowID == 2 ? 1 : 0;
+    ASSERT_GT(worn.size(), slot);
+    EXPECT_EQ(worn[slot], painted);
 }
 
 }  // namespace

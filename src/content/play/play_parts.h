@@ -86,6 +86,7 @@ game::RoleControl* BuildCustomer(platform::Node* parent, platform::Light* sceneL
 game::StartSceneControl* BuildStartScene(platform::Node* parent);
 // The end stage (a scene root, switched off) and the end show that swaps `work` for it.
 game::EndSceneControl* BuildEndScene(platform::Node* work);
-game::CustomerPanel* BuildCustomerPanel(platform::Node* parent);
+// The customer panel; with `role`, its portrait is taken of the customer she plays.
+game::CustomerPanel* BuildCustomerPanel(platform::Node* parent, game::RoleControl* role = nullptr);
 
 }  // namespace content::play

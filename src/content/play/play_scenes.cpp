@@ -35,6 +35,7 @@
 #include "platform/render/render_system.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/image.h"
+#include "ui/end_result_panel.h"
 #include "ui/play_ui.h"
 #include "ui/result_ui.h"
 #include "ui/settings_ui.h"
@@ -132,13 +133,18 @@ void BuildPlay() {
     auto* carvePanel = BuildCarvePanel(panelParent);
     auto* paintPanel = BuildPaintPanel(panelParent, paint);
     auto* imbuePanel = BuildDiamondPanel(panelParent);
-    auto* customerPanel = BuildCustomerPanel(panelParent);
+    auto* customerPanel = BuildCustomerPanel(panelParent, role);
     if (hud.playUI) {
         hud.playUI->gaugeUI = gaugePanel;
         hud.playUI->carveUI = carvePanel;
         hud.playUI->paintUI = paintPanel;
         hud.playUI->imbueUI = imbuePanel;
         hud.playUI->customerUI = customerPanel;
+        // The result card's picture is the photo the end show takes of her.
+        if (game::EndResultPanel* result = hud.playUI->endResultUI.Get();
+            result && end && result->picture)
+            if (Node* photo = result->picture->FindChild("Photo"))
+                end->photo = photo->GetComponent<ui::Image>();
     }
 
     // Managers.

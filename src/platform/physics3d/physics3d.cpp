@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/physics3d/collider.h"
+#include "platform/physics3d/joint.h"
 #include "platform/physics3d/rigidbody.h"
 
 namespace platform {
@@ -77,6 +78,7 @@ struct Physics3D::Impl {
     btDiscreteDynamicsWorld world;
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
+    std::vector<Joint*> joints;
     float accumulator = 0;
 };
 
@@ -269,6 +271,8 @@ struct Physics3DAccess {
 
     static void RemoveBody(Impl& w, Rigidbody& rb) {
         if (!rb.body) return;
+        for (Joint* j : w.joints)
+            if (j->bodyA == &rb || j->bodyB == &rb) FreeJoint(w, *j);
         w.world.removeRigidBody(rb.body);
         auto* compound = static_cast<btCompoundShape*>(rb.body->getCollisionShape());
         delete compound;
@@ -327,6 +331,52 @@ struct Physics3DAccess {
         return changed;
     }
 
+    // ----------------------------------------------------------- joints
+
+    static void FreeJoint(Impl& w, Joint& j) {
+        if (!j.constraint) return;
+        w.world.removeConstraint(j.constraint);
+        delete j.constraint;
+        j.constraint = nullptr;
+        j.bodyA = j.bodyB = nullptr;
+    }
+
+    static Rigidbody* BodyOn(const Node* n) {
+        for (auto& comp : n->Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body) return rb;
+        return nullptr;
+    }
+
+    // Makes the joints whose two bodies are both in the world now.
+    static void MakeJoints(Impl& w) {
+        for (Joint* j : w.joints) {
+            if (j->constraint) continue;
+            Rigidbody* a = BodyOn(j->GetNode());
+            Rigidbody* b = j->connectedBody.Get();
+            if (!a || !b || !b->body || a == b) continue;
+            const btVector3 pivot = Bt(j->GetNode()->TransformPoint(j->anchor));
+            auto* c = new btPoint2PointConstraint(
+                *a->body, *b->body, a->body->getWorldTransform().inverse() * pivot,
+                b->body->getWorldTransform().inverse() * pivot);
+            w.world.addConstraint(c, true);  // joined parts do not collide with each other
+            j->constraint = c;
+            j->bodyA = a;
+            j->bodyB = b;
+        }
+    }
+
+    static void AddJoint(Impl& w, Physics3D& sys, Joint& j) {
+        if (std::find(w.joints.begin(), w.joints.end(), &j) != w.joints.end()) return;
+        j.system = &sys;
+        w.joints.push_back(&j);
+    }
+
+    static void RemoveJoint(Impl& w, Joint& j) {
+        FreeJoint(w, j);
+        j.system = nullptr;
+        w.joints.erase(std::remove(w.joints.begin(), w.joints.end(), &j), w.joints.end());
+    }
+
     // ----------------------------------------------------------- sync and step
 
     static void Sync(Impl& w, Physics3D& sys) {
@@ -373,6 +423,7 @@ struct Physics3DAccess {
             w.world.updateSingleAabb(rb->body);
             PlaceSynced(*rb);
         }
+        MakeJoints(w);
     }
 
     static void FollowNode(Collider& c) {
@@ -467,6 +518,11 @@ struct Physics3DAccess {
     }
 
     static void Detach(Impl& w) {
+        for (Joint* j : w.joints) {
+            FreeJoint(w, *j);
+            j->system = nullptr;
+        }
+        w.joints.clear();
         for (Collider* c : w.colliders) {
             RemoveObject(w, *c);
             c->attachedTo = nullptr;
@@ -628,6 +684,21 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (system) Physics3DAccess::RemoveCollider(system->GetImpl(), *this);
+}
+
+// ---------------------------------------------------------------- Joint
+
+Joint::~Joint() {
+    if (system) Physics3DAccess::RemoveJoint(system->GetImpl(), *this);
+}
+
+void Joint::OnEnable() {
+    Physics3D& sys = Physics3D::Get();
+    Physics3DAccess::AddJoint(sys.GetImpl(), sys, *this);
+}
+
+void Joint::OnDisable() {
+    if (system) Physics3DAccess::RemoveJoint(system->GetImpl(), *this);
 }
 
 // ---------------------------------------------------------------- Rigidbody

@@ -1,0 +1,33 @@
+#pragma once
+// An end-scene figure of the customer: wears one of the shoe models (with the diamonds of
+// both shoes), takes the painted material on it and strikes three of her five poses.
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/node.h"
+#include "platform/core/routine.h"
+#include "platform/render/material.h"
+#include "platform/render/skinned_mesh_renderer.h"
+
+namespace game {
+
+class RoleShow : public platform::Component {
+public:
+    std::vector<platform::Ref<platform::SkinnedMeshRenderer>> shoeList;  // scene, per shoe id
+    std::vector<platform::Ref<platform::Node>> shoeDiamondR;  // parallel to shoeList
+    std::vector<platform::Ref<platform::Node>> shoeDiamondL;  // parallel to shoeList
+    platform::Ref<platform::SkinnedMeshRenderer> currentMR;
+    platform::Ref<platform::anim::Animator> m_animator;  // looked up on the first frame
+
+    void Start() override;
+    void SetCurrentShow(int id);
+    // Model 2 takes the painted material in its second slot, the others in their first.
+    void SetShoeMaterial(platform::MaterialPtr material, int id);
+    void ShowPose();
+    platform::Routine PoseRoutine();
+
+    std::vector<int> posesFired;  // the pose numbers fired so far, in order
+};
+
+}  // namespace game
