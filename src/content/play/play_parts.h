@@ -60,9 +60,9 @@ extern const platform::Vec2 kNextSize;
 // step's controller.
 game::GaugeFoot* BuildGaugeSet(platform::Node* parent);
 game::CarveWood* BuildCarveSet(platform::Node* parent);
-// The painting set takes the carving step's finished heels (one per model, in model order)
-// as the shoes' heels.
-game::PaintShoe* BuildPaintSet(platform::Node* parent, const std::vector<platform::Node*>& carvedHeels);
+// The painting set: the shoe models wear the heels of their heel profiles, the heels the
+// carving step turns.
+game::PaintShoe* BuildPaintSet(platform::Node* parent);
 game::ImbueDiamond* BuildDiamondSet(platform::Node* parent);
 
 // Each builds its panel under `parent` (hidden until its phase).
