@@ -1,6 +1,7 @@
 // The shoe-painting set: the three shoe models set up for painting (paintable upper with
 // its colour counter, the heel, the heel-hole holder, the sticker on model 1), the palette
 // and reference colours, the display stand, the paint pots and the brush.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ const std::vector<Color>& PaintColors() {
     static const std::vector<Color> colors = {Color::Hex(0xFF6F9F), Color::Hex(0x9D7BEA),
                                               Color::Hex(0x3CC3A0), Color::Hex(0xFFB13D)};
     return colors;
+}
+
+Color WishedColor(int model) {
+    // The painting step's target colour ids of models 1, 2, 3.
+    constexpr int kWished[3] = {2, 4, 3};
+    return PaintColors()[size_t(kWished[std::clamp(model, 1, 3) - 1] - 1)];
 }
 
 const Color kShoeBase = Color::Hex(0xFFF3EA);

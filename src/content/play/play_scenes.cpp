@@ -118,6 +118,9 @@ void BuildPlay() {
 
     // Interface.
     PlayHud hud = BuildPlayHud();
+    if (hud.playUI)
+        for (int model = 1; model <= 3; ++model)
+            hud.playUI->targetShoeLooks.push_back(hud_art::WishedShoe(model, WishedColor(model)));
     Node* panelParent = hud.panels ? hud.panels : hud.canvas;
     auto* gaugePanel = BuildGaugePanel(panelParent);
     AimGaugeGuide(gaugePanel, gauge);
