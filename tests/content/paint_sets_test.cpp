@@ -17,6 +17,7 @@
 #include "platform/deform/bend_deformer.h"
 #include "platform/model/model_library.h"
 #include "platform/paint/color_counter.h"
+#include "platform/paint/reference_color.h"
 #include "platform/physics3d/sphere_collider.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -135,6 +136,19 @@ TEST_F(PaintSetsTest, TheModelsHolesAreSettableAndItsStickerBends) {
         for (const Vec3& v : flat->vertices) flatTop = std::max(flatTop, v.y);
         for (const Vec3& v : curled->vertices) curledTop = std::max(curledTop, v.y);
         EXPECT_GT(curledTop, flatTop + 0.005f);  // it lifts off the upper
+    }
+}
+
+TEST_F(PaintSetsTest, SheWishesTheColourThePaintingAsksFor) {
+    for (int model = 1; model <= 3; ++model) {
+        if (model > 1) {  // the step takes its target colour when it starts
+            TearDown();
+            SetUp();
+        }
+        paint->SetCurrentData(model);
+        paint->GetNode()->SetActive(true);
+        Step();
+        EXPECT_EQ(paint->targetColor->color, content::play::WishedColor(model)) << model;
     }
 }
 
