@@ -42,13 +42,6 @@ void SetLayer(Node* n, int layer) {
     for (size_t i = 0; i < n->ChildCount(); ++i) SetLayer(n->GetChild(i), layer);
 }
 
-Node* Part(const char* name, Node* parent, platform::MeshPtr mesh, Color c, Vec3 pos,
-           Vec3 euler = Vec3(0)) {
-    Node* n = Shape(name, parent, std::move(mesh), c, pos);
-    n->SetLocalEulerAngles(euler);
-    return n;
-}
-
 }  // namespace
 
 platform::MaterialPtr WoodMaterial() {
@@ -141,10 +134,8 @@ Vec3 BuildStageDecor(Node* stage) {
     sets::SpinDrivePlate(lathe, 540);
     // The finishing ray's nozzle, just above the view, pointing down at the wood.
     const Vec3 nozzleAt(0, 8.8f, -0.9f);
-    Part("Nozzle", decor, primitives::CreateCylinder(0.12f, 0.32f, 0.8f, 32), art::kLavender,
-         nozzleAt + Vec3(0, 0.35f, 0));
-    Part("NozzleRing", decor, primitives::CreateCylinder(0.36f, 0.36f, 0.14f, 32), art::kPink,
-         nozzleAt + Vec3(0, 0.7f, 0));
+    if (Node* nozzle = platform::model::ModelLibrary::Instantiate("RayNozzle", decor))
+        nozzle->SetLocalPosition(nozzleAt);
     return nozzleAt;
 }
 
