@@ -12,7 +12,7 @@
 #include <chrono>
 #include <vector>
 
-#include "content/play/paint_models.h"
+#include "content/models/models.h"
 #include "content/play/play_parts.h"
 #include "phases/paint/high_heel_data.h"
 #include "phases/paint/paint_shoe.h"
@@ -20,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/core/process.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/paint/color_counter.h"
 #include "platform/paint/line_hit_emitter.h"
 #include "platform/paint/paintable_texture.h"
@@ -32,7 +33,6 @@ using platform::Color;
 using platform::Node;
 using platform::Vec3;
 namespace paint = platform::paint;
-namespace models = content::play::models;
 using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) {
@@ -57,11 +57,12 @@ struct Scene {
 // The painting set as the play scene builds it, with model 1 at 1024 x 1024.
 Scene Build() {
     platform::ResetProcessForTests();
+    content::RegisterModels();
     Scene s;
     game::PaintShoe* paint = nullptr;
     {
         platform::BuildScope scope;  // as a scene load: nothing wakes before the set is shown
-        paint = content::play::BuildPaintSet(nullptr, {});
+        paint = content::play::BuildPaintSet(nullptr);
     }
     Node* upper = paint->shoeList[0]->draw->GetNode();
     s.surface = upper->GetComponent<paint::PaintableTexture>();
@@ -99,9 +100,15 @@ void BM_PaintShoe1024(benchmark::State& state) {
         s.counter->Total();
 
         // One stamp on its own, on points of the shoe's seen side.
+        std::vector<Vec3> seen;
+        Node* upper = s.surface->GetNode();
+        const platform::Mesh& mesh = *upper->GetComponent<platform::MeshFilter>()->sharedMesh;
+        for (size_t v = 0; v < mesh.vertices.size() && v < mesh.normals.size(); ++v)
+            if (upper->TransformDirection(mesh.normals[v]).z < -0.5f)
+                seen.push_back(upper->TransformPoint(mesh.vertices[v]));
         std::vector<double> stamp;
-        for (int i = 0; i < 200; ++i) {
-            Vec3 p = models::UpperPoint(1, 0.2f + 0.003f * i, 1.4f + 0.001f * i);
+        for (int i = 0; i < 200 && !seen.empty(); ++i) {
+            Vec3 p = seen[(size_t(i) * 7919) % seen.size()];
             s.brush->color = i % 2 ? Color::Hex(0xFF6F9F) : Color::Hex(0x3CC3A0);
             auto t0 = Clock::now();
             s.brush->PaintAt(p);
@@ -159,9 +166,14 @@ BENCHMARK(BM_PaintShoe1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 // the textures: those build when the colour step shows the set.
 void BM_BuildPaintSet(benchmark::State& state) {
     platform::ResetProcessForTests();
+    content::RegisterModels();
+    {
+        platform::BuildScope scope;  // the models are built once, before the play scene loads
+        content::play::BuildPaintSet(nullptr);
+    }
     for (auto _ : state) {
         platform::BuildScope scope;
-        benchmark::DoNotOptimize(content::play::BuildPaintSet(nullptr, {}));
+        benchmark::DoNotOptimize(content::play::BuildPaintSet(nullptr));
     }
 }
 BENCHMARK(BM_BuildPaintSet)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -169,10 +181,11 @@ BENCHMARK(BM_BuildPaintSet)->Iterations(20)->Unit(benchmark::kMillisecond);
 // The game's texture of one shoe (512 x 512), built when the colour step starts.
 void BM_BuildTexture512(benchmark::State& state) {
     platform::ResetProcessForTests();
+    content::RegisterModels();
     game::PaintShoe* paint = nullptr;
     {
         platform::BuildScope scope;
-        paint = content::play::BuildPaintSet(nullptr, {});
+        paint = content::play::BuildPaintSet(nullptr);
     }
     auto* surface = paint->shoeList[0]->draw->GetNode()->GetComponent<paint::PaintableTexture>();
     for (auto _ : state) benchmark::DoNotOptimize(surface->Build());

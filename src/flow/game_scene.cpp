@@ -78,7 +78,7 @@ void GameScene::WomanWarkInStore() {
 }
 
 platform::Routine GameScene::ShowStartUI() {
-    if (PlayUI* hud = Hud()) hud->ShowTargetShoe();
+    if (PlayUI* hud = Hud()) hud->ShowTargetShoe(currentDataId);
     co_await platform::Wait(0.5f);
     if (PlayUI* hud = Hud()) hud->ShowTip();
 }

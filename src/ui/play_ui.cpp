@@ -94,9 +94,11 @@ void PlayUI::HideLevel() {
     SetActive(levelObj, false);
 }
 
-void PlayUI::ShowTargetShoe() {
+void PlayUI::ShowTargetShoe(int model) {
     platform::Node* shoe = targetShoe.Get();
     if (!shoe) return;
+    if (model >= 1 && model <= int(targetShoeLooks.size()) && targetShoeLooks[size_t(model - 1)] && targetShoeImage)
+        targetShoeImage->sprite = targetShoeLooks[size_t(model - 1)];
     tw::KillTweens(shoe);  // a hide still running must not finish over the pop
     shoe->SetLocalScale(platform::Vec3(0));
     shoe->SetActive(true);

@@ -2,7 +2,9 @@
 // The play scene's heads-up display: money, day label, tip line, wished-shoe picture,
 // settings button, the screen mask for view changes, and the references to every panel
 // of the play scene (phase controllers reach their panels through here).
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -12,6 +14,7 @@
 namespace platform {
 class Node;
 namespace ui {
+class Sprite;
 class Text;
 class Image;
 class Button;
@@ -43,6 +46,10 @@ public:
     platform::Ref<platform::anim::Animator> coinTextAnim;  // trigger "Blow"
     platform::Ref<platform::Node> levelObj;
     platform::Ref<platform::Node> targetShoe;
+    // The wished shoe's picture in the bubble, and its look per shoe model (model n is
+    // entry n - 1).
+    platform::Ref<platform::ui::Image> targetShoeImage;
+    std::vector<std::shared_ptr<const platform::ui::Sprite>> targetShoeLooks;
     platform::Ref<platform::Node> brackMask;  // carries a canvas group; inactive when idle
     platform::Ref<platform::Node> setBtn;
 
@@ -65,7 +72,9 @@ public:
     void ShowNextButton();
     void HideNextButton();
     void HideLevel();
-    void ShowTargetShoe();  // pops in: 0 -> 1.2 -> 1, 0.2 s each
+    // Pops in (0 -> 1.2 -> 1, 0.2 s each) showing shoe model `model`'s look (0, or a model
+    // without one: the picture stays as it is).
+    void ShowTargetShoe(int model = 0);
     void HideTargetShoe();  // 1 -> 0 in 0.3 s, then hidden
     // Pulses the money label; the first call may only enable its animator.
     void BlowCoinText();

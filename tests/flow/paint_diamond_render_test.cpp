@@ -1,8 +1,10 @@
 // The painting and diamond steps rendered offscreen in the real play scene, played by an
 // injected finger: a half-painted shoe, and the heel while diamonds are being set. Each
-// picture must be written and not be one flat colour; ATELIER_SHOT_DIR keeps the PNGs.
+// picture must be written and not be one flat colour; ATELIER_SHOT_DIR keeps the PNGs
+// (docs/img/paint_half.png, docs/img/diamond_setting.png).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -127,9 +129,15 @@ class PaintDiamondRenderTest : public testsupport::EngineTest {};
 
 // The frame at which `when` first holds, played headless with the same finger: the
 // windowed run repeats it exactly (fixed frame time, one seeded generator).
-// Pictures for the docs are phone sized; a plain test run draws a quarter of the pixels.
+// Pictures for the docs are phone sized (ATELIER_SHOT_SIZE, "1280x720", for other
+// screens); a plain test run draws a quarter of the pixels.
 platform::Vec2 ShotSize() {
-    return std::getenv("ATELIER_SHOT_DIR") ? platform::Vec2(720, 1280) : platform::Vec2(360, 640);
+    if (!std::getenv("ATELIER_SHOT_DIR")) return platform::Vec2(360, 640);
+    int w = 0, h = 0;
+    if (const char* size = std::getenv("ATELIER_SHOT_SIZE"); size && std::sscanf(size, "%dx%d", &w, &h) == 2 &&
+                                                             w >= 64 && h >= 64 && w <= 4096 && h <= 4096)
+        return platform::Vec2(float(w), float(h));
+    return platform::Vec2(720, 1280);
 }
 
 template <class When>

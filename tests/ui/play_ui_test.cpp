@@ -168,6 +168,21 @@ TEST_F(PlayUITest, WishedShoePopsInAndOut) {
     EXPECT_FLOAT_EQ(shoe->LocalScale().x, 0.f);
 }
 
+TEST_F(PlayUITest, TheWishedShoeShowsTheOrdersShoeModel) {
+    Load();
+    game::PlayUI* hud = Hud();
+    ASSERT_TRUE(hud->targetShoeImage);
+    hud->targetShoeLooks = {platform::ui::SpriteCache::Circle(10), platform::ui::SpriteCache::Circle(20),
+                            platform::ui::SpriteCache::Circle(30)};
+    for (int model : {2, 3, 1}) {
+        hud->ShowTargetShoe(model);
+        EXPECT_EQ(hud->targetShoeImage->sprite, hud->targetShoeLooks[size_t(model - 1)]) << model;
+    }
+    // A model without a look keeps the picture shown.
+    hud->ShowTargetShoe(4);
+    EXPECT_EQ(hud->targetShoeImage->sprite, hud->targetShoeLooks[0]);
+}
+
 TEST_F(PlayUITest, HidingDuringThePopEndsHidden) {
     Load();
     Node* shoe = Hud()->targetShoe.Get();

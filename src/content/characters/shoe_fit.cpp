@@ -1,5 +1,5 @@
-// Feet and shoes. Sections: the foot · pieces of the stand-in shoes · her own pumps and
-// the stand-ins · wearing a shoe model.
+// Feet and shoes. Sections: the foot · pieces of her own pumps · her own pumps · wearing
+// a shoe model.
 #include "content/characters/shoe_fit.h"
 
 #include <algorithm>
@@ -10,7 +10,9 @@
 #include "content/art/palette.h"
 #include "content/characters/characters.h"
 #include "content/characters/skin_weights.h"
+#include "platform/core/log.h"
 #include "platform/model/kit.h"
+#include "platform/model/model_library.h"
 
 namespace content::characters {
 
@@ -42,15 +44,10 @@ Surface ShoeSurface(Color color) {
 
 namespace {
 
-// --- pieces of the stand-in shoes, built on the left foot in character space ---
+// --- pieces of her own pumps, built on the left foot in character space ---
 
 constexpr float kX = -0.1f;  // the left foot's middle
 const Color kPlum = Color::Hex(0x5B3A55);
-
-// A slab across the foot between two depths.
-Field Slab(float z0, float z1) {
-    return RoundedBox({0.2f, 0.4f, z1 - z0}, 0.002f).Moved({kX, 0.1f, 0.5f * (z0 + z1)});
-}
 
 // The footbed under the arch: flat under the heel, falling to the ball, flat to the toe.
 float Footbed(float z) {
@@ -91,12 +88,6 @@ Shape Leather(const Field& shape, float cell, Color color) {
     return s;
 }
 
-// A thin band of leather round the foot between two depths.
-Field Band(float z0, float z1) {
-    return Intersect(Subtract(FootSolid(Side::Left, 0.0045f), FootSolid(Side::Left, 0.0005f)),
-                     Slab(z0, z1));
-}
-
 // The opening of a closed shoe round the ankle and over the instep; `depth` lowers it.
 Field Throat(float depth) {
     return Ellipsoid({0.07f, 0.125f, 0.06f})
@@ -113,41 +104,9 @@ Field PumpUpper() {
     return Subtract(upper, Throat(0), 0.005f);
 }
 
-Field AnkleStrap() {
-    return Torus(0.031f, 0.0048f)
-        .Scaled({0.9f, 1, 1})
-        .Turned({-8, 0, 0})
-        .Moved({kX, 0.158f, -0.01f});
-}
-
-// From the left foot in character space to the shoe frame: mirrored onto the right foot,
-// then turned so the toe points along -x.
-Mat4 LeftToShoeFrame() {
-    return glm::mat4_cast(glm::angleAxis(glm::radians(-90.f), Vec3(0, 1, 0))) *
-           glm::scale(Mat4(1), Vec3(-1, 1, 1));
-}
-
-// A hole pivot at `at` on the left shoe looking out along `out` (character space).
-void AddHole(Model& m, int holder, Vec3 at, Vec3 out) {
-    const Mat4 frame = LeftToShoeFrame();
-    Vec3 p = TransformPoint(frame, at);
-    Vec3 n = glm::normalize(TransformDirection(frame, out));
-    int hole = m.AddPivot("Hole", p, holder);
-    // Its -x out of the heel.
-    m.parts[static_cast<size_t>(hole)].rotation = QuatToEuler(glm::rotation(Vec3(-1, 0, 0), n));
-}
-
-// A brilliant-cut stand-in gem of the gems' size, its table up (+y).
-Shape StandInGem() {
-    Shape g = Revolve({{0, -0.0042f}, {0.0045f, 0.0004f}, {0.0034f, 0.0024f}, {0, 0.0024f}},
-                      {.segments = 8, .creaseAngle = 10});
-    g.FlatNormals().Paint(Color::White());
-    return g;
-}
-
 }  // namespace
 
-// --- her own pumps and the stand-ins ---
+// --- her own pumps ---
 
 Shape OwnShoes(Color color) {
     const Color deep = Lerp(color, kPlum, 0.45f);
@@ -160,56 +119,6 @@ Shape OwnShoes(Color color) {
     WeighBy(right, [](Vec3) -> std::vector<BoneInfluence> { return {{kFootR, 1}}; });
     left.Merge(right);
     return left;
-}
-
-Model StandInShoe(int id) {
-    const Color leather[3] = {palette::kLeatherPink, palette::kButter, palette::kMint};
-    const Color c = leather[std::clamp(id, 1, 3) - 1];
-    const Color deep = Lerp(c, kPlum, 0.45f);
-    Model m;
-    m.name = "Shoe" + std::to_string(id);
-    Shape upper, sole, heel;
-    float heelR = 0.01f;
-    switch (id) {
-        case 2:  // strappy sandal: open toe, thin straps over the toes and round the ankle
-            sole = Sole(0.0075f, deep);
-            heel = Heel(0.01f, 0.0042f, deep, Lerp(deep, Color::Black(), 0.3f));
-            upper = Leather(Union({Band(0.072f, 0.086f), Band(0.098f, 0.108f),
-                                   Band(-0.075f, -0.035f), AnkleStrap()},
-                                  0.003f),
-                            0.0022f, c);
-            break;
-        case 3:  // ankle-strap platform: a closed round toe, a block heel
-            heelR = 0.018f;
-            sole = Sole(0.012f, deep);
-            heel = Heel(0.02f, 0.016f, deep, Lerp(deep, Color::Black(), 0.3f));
-            upper = Leather(Union(Subtract(FootSolid(Side::Left, 0.007f), Throat(-0.012f), 0.006f),
-                                  AnkleStrap(), 0.004f),
-                            0.0035f, c);
-            break;
-        default:  // pump: a stiletto, cut low at the instep
-            sole = Sole(0.008f, deep);
-            heel = Heel(0.012f, 0.0048f, c, deep);
-            upper = Leather(PumpUpper(), 0.0035f, c);
-            break;
-    }
-    upper.ChartUVs({.projection = Projection::Box});
-    const Mat4 frame = LeftToShoeFrame();
-    for (Shape* s : {&upper, &sole, &heel}) s->Transform(frame);
-    m.Add("Upper", upper, ShoeSurface());
-    m.Add("Sole", sole, ShoeSurface());
-    const int heelPivot = m.AddPivot("Heel", Vec3(0));
-    m.Add("HeelWood", heel, ShoeSurface(), heelPivot);
-    m.AddPivot("SoleHeel", TransformPoint(frame, body::kHeelSeat));
-    m.AddPivot("SoleBall", TransformPoint(frame, body::kBall));
-    m.AddPivot("SoleToe", TransformPoint(frame, body::kToeTip));
-    // Holes on the heel's outer side, where the end show's camera sees them.
-    const int holes = m.AddPivot("Holes", Vec3(0));
-    for (int i = 0; i < 3; ++i) {
-        const float y = 0.022f + 0.02f * i, z = glm::mix(-0.057f, -0.051f, y / 0.08f);
-        AddHole(m, holes, {kX - heelR * (1 - 0.15f * i), y, z}, {-1, 0, -0.15f * i});
-    }
-    return m;
 }
 
 // --- wearing a shoe model ---
@@ -249,16 +158,12 @@ bool Worn(const ModelPart& part) {
     return part.mesh && part.name != "Sticker" && part.name != "Empty";
 }
 
-// A gem's mesh and surface: the library's first diamond, or the stand-in.
+// A gem's mesh and surface: the first mesh part of the library's first diamond.
 std::pair<MeshPtr, Surface> GemLook() {
-    if (ModelLibrary::Has("Diamond1"))
-        if (ModelPtr gem = ModelLibrary::Get("Diamond1"))
-            for (const ModelPart& p : gem->parts)
-                if (p.mesh) return {p.mesh, p.surface};
-    return {ToMesh(StandInGem(), {.name = "StandInGem"}),
-            Surface{.shader = "Atelier/Gem",
-                    .color = palette::kGemClear,
-                    .floats = {{"_Fire", 0.7f}, {"_Sparkle", 1}, {"_SparkleSpeed", 0.8f}}}};
+    if (ModelPtr gem = ModelLibrary::Get("Diamond1"))
+        for (const ModelPart& p : gem->parts)
+            if (p.mesh) return {p.mesh, p.surface};
+    return {nullptr, Surface{}};
 }
 
 }  // namespace
@@ -278,10 +183,12 @@ Mat4 FitToRightFoot(Vec3 soleHeel, Vec3 soleToe) {
 
 int AddWornShoe(Model& figure, int id) {
     const std::string name = "Shoe" + std::to_string(id);
-    ModelPtr real = ModelLibrary::Has(name) ? ModelLibrary::Get(name) : nullptr;
-    Model standIn;
-    if (!real || real->Empty()) standIn = StandInShoe(id);
-    const Model& shoe = real && !real->Empty() ? *real : standIn;
+    ModelPtr model = ModelLibrary::Has(name) ? ModelLibrary::Get(name) : nullptr;
+    if (!model || model->Empty()) {
+        Log("AddWornShoe: no shoe model " + name + " in the library; " + figure.name + " goes without");
+        return -1;
+    }
+    const Model& shoe = *model;
 
     auto pointOf = [&](const char* pivot, Vec3 fallback) {
         int i = shoe.Find(pivot);
@@ -338,6 +245,10 @@ int AddWornShoe(Model& figure, int id) {
     // table (+y) looks out of its hole (-x); the left shoe's are mirrored in place, not
     // in shape, so they stay proper rotations.
     auto [gemMesh, gemSurface] = GemLook();
+    if (!gemMesh) {
+        Log("AddWornShoe: no gem model Diamond1; the holes of " + name + " stay empty");
+        return index;
+    }
     for (Side side : {Side::Left, Side::Right}) {
         const int foot = side == Side::Left ? kFootL : kFootR;
         const int holder =

@@ -23,21 +23,17 @@ platform::model::Surface ShoeSurface(platform::Color color = platform::Color::Wh
 // The pair of pumps she walks in with, in vertex colour `color`, weighted to the feet.
 platform::model::Shape OwnShoes(platform::Color color);
 
-// A simple shoe of model id 1..3 (pump, strappy sandal, ankle-strap platform) in the
-// shoe frame, for when the library has no "Shoe<id>".
-platform::model::Model StandInShoe(int id);
-
 // The transform that stands a shoe of the shoe frame on the right foot at rest: turned to
 // face +z, scaled so its heel-to-toe length is the foot's, its heel under her heel, its
 // sole on the floor.
 platform::Mat4 FitToRightFoot(platform::Vec3 soleHeel, platform::Vec3 soleToe);
 
-// Puts shoe model `id` on both feet of a figure model (whose bones are parts named after
-// them, at rest): the library's "Shoe<id>" when registered, else the stand-in. Adds the
-// skinned part "Shoe<id>" (both shoes, weighted to Foot.L / Foot.R) with one material
-// slot per shoe part, the painted part in PaintedSlot(id) (characters.h), and the pivots
-// "DiamondsL<id>" / "DiamondsR<id>" under the foot bones with a gem in each hole.
-// Returns the shoe part's index.
+// Puts the library's shoe model "Shoe<id>" on both feet of a figure model (whose bones
+// are parts named after them, at rest). Adds the skinned part "Shoe<id>" (both shoes,
+// weighted to Foot.L / Foot.R) with one material slot per shoe part, the painted part in
+// PaintedSlot(id) (characters.h), and the pivots "DiamondsL<id>" / "DiamondsR<id>" under
+// the foot bones with the library's "Diamond1" in each hole. Returns the shoe part's
+// index; -1 (logged, nothing added) when the library has no such shoe.
 int AddWornShoe(platform::model::Model& figure, int id);
 
 }  // namespace content::characters

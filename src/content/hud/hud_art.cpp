@@ -183,18 +183,45 @@ const std::vector<Vec2>& ShoeOutline() {
     return pts;
 }
 
-void PaintShoe(Painter& p, Vec2 offset, float scale) {
+// Which shoe a picture shows: the pump, the strappy sandal or the ankle-strap platform,
+// in its leather's colour.
+struct ShoeLook {
+    int model = 1;
+    Color leather = Color::Hex(0xFF7FA8);
+};
+
+void PaintShoe(Painter& p, Vec2 offset, float scale, ShoeLook look = {}) {
     auto map = [=](Vec2 q) { return (q - offset) / scale; };  // picture point -> shoe space
     const auto& outline = ShoeOutline();
     static const std::vector<Vec2> lining = {
         {0.47f, 0.395f}, {0.58f, 0.43f}, {0.70f, 0.50f}, {0.80f, 0.585f}, {0.87f, 0.655f},
         {0.90f, 0.66f},  {0.88f, 0.60f}, {0.80f, 0.53f}, {0.68f, 0.46f},  {0.57f, 0.41f},
     };
-    static const std::vector<Vec2> heel = {
+    static const std::vector<Vec2> stiletto = {
         {0.80f, 0.42f},  {0.82f, 0.26f},  {0.835f, 0.08f},
         {0.875f, 0.08f}, {0.885f, 0.30f}, {0.90f, 0.43f},
     };
-    Color body = Color::Hex(0xFF7FA8);
+    static const std::vector<Vec2> block = {
+        {0.78f, 0.43f}, {0.80f, 0.26f}, {0.805f, 0.08f}, {0.905f, 0.08f}, {0.91f, 0.30f}, {0.93f, 0.45f},
+    };
+    const bool sandal = look.model == 2, platform = look.model == 3;
+    const auto& heel = platform ? block : stiletto;
+    const Color body = look.leather;
+    const Color light = Lerp(body, Color::White(), 0.3f);
+    const Color deep = Lerp(body, kPlum, 0.55f);
+    const Color heelColor = Lerp(body, kPlum, 0.18f);
+    // The sandal's leather is its straps: the outline where a strap crosses it.
+    auto straps = [](Vec2 s) {
+        float d = Segment(s, {0.10f, 0.12f}, {0.19f, 0.40f}, 0.075f);
+        d = std::min(d, Segment(s, {0.27f, 0.12f}, {0.42f, 0.45f}, 0.06f));
+        d = std::min(d, Segment(s, {0.42f, 0.12f}, {0.30f, 0.45f}, 0.06f));
+        d = std::min(d, Segment(s, {0.80f, 0.40f}, {0.96f, 0.62f}, 0.065f));
+        return d;
+    };
+    auto upper = [=](Vec2 s) {
+        const float d = Polygon(s, outline);
+        return sandal ? std::max(d, straps(s)) : d;
+    };
     // Soft ground shadow.
     p.Draw(
         [=](Vec2 q) {
@@ -202,37 +229,60 @@ void PaintShoe(Painter& p, Vec2 offset, float scale) {
         },
         WithAlpha(kPlum, 0.18f), 0.03f,
         BoundsOf({{0.05f, 0.055f}, {0.89f, 0.115f}}, offset, scale));
-    p.Draw([=](Vec2 q) { return Polygon(map(q), outline) * scale; },
-           [=](Vec2 q) {
-               return Lerp(Color::Hex(0xFF9DBE), body,
-                           std::clamp(0.8f - map(q).y * 1.4f, 0.f, 1.f));
-           },
-           0, BoundsOf(outline, offset, scale));
-    p.Draw([=](Vec2 q) { return Polygon(map(q), lining) * scale; }, Color::Hex(0xC9577F), 0,
-           BoundsOf(lining, offset, scale));
-    p.Draw([=](Vec2 q) { return Polygon(map(q), heel) * scale; }, Color::Hex(0xE05C8A), 0,
-           BoundsOf(heel, offset, scale));
+    if (platform)  // the platform under the toes
+        p.Draw([=](Vec2 q) { return Box(map(q), {0.25f, 0.112f}, {0.205f, 0.045f}, 0.035f) * scale; }, deep, 0,
+               BoundsOf({{0.04f, 0.06f}, {0.46f, 0.16f}}, offset, scale));
+    if (sandal)  // the footbed the straps hold the foot on
+        p.Draw(
+            [=](Vec2 q) {
+                Vec2 s = map(q);
+                float d = Segment(s, {0.07f, 0.155f}, {0.30f, 0.135f}, 0.032f);
+                d = std::min(d, Segment(s, {0.30f, 0.135f}, {0.45f, 0.165f}, 0.032f));
+                d = std::min(d, Segment(s, {0.45f, 0.165f}, {0.79f, 0.45f}, 0.032f));
+                d = std::min(d, Segment(s, {0.79f, 0.45f}, {0.92f, 0.47f}, 0.032f));
+                return d * scale;
+            },
+            Lerp(body, kPlum, 0.35f), 0, BoundsOf({{0.04f, 0.11f}, {0.95f, 0.5f}}, offset, scale));
+    p.Draw([=](Vec2 q) { return upper(map(q)) * scale; },
+           [=](Vec2 q) { return Lerp(light, body, std::clamp(0.8f - map(q).y * 1.4f, 0.f, 1.f)); }, 0,
+           BoundsOf(outline, offset, scale));
+    if (!sandal)
+        p.Draw([=](Vec2 q) { return Polygon(map(q), lining) * scale; }, Lerp(body, kPlum, 0.3f), 0,
+               BoundsOf(lining, offset, scale));
+    p.Draw([=](Vec2 q) { return Polygon(map(q), heel) * scale; }, heelColor, 0, BoundsOf(heel, offset, scale));
+    if (platform)  // the strap round the ankle and the one up the back that holds it
+        p.Draw(
+            [=](Vec2 q) {
+                Vec2 s = map(q);
+                float d = std::abs(Ellipse(s, {0.80f, 0.80f}, {0.13f, 0.05f})) - 0.02f;
+                d = std::min(d, Segment(s, {0.91f, 0.62f}, {0.925f, 0.79f}, 0.03f));
+                return d * scale;
+            },
+            body, 0, BoundsOf({{0.64f, 0.58f}, {0.96f, 0.88f}}, offset, scale));
     // Sole edge and heel tip.
+    if (!sandal)
+        p.Draw(
+            [=](Vec2 q) {
+                Vec2 s = map(q);
+                float d = Segment(s, {0.07f, 0.15f}, {0.30f, 0.128f}, 0.018f);
+                d = std::min(d, Segment(s, {0.30f, 0.128f}, {0.42f, 0.15f}, 0.018f));
+                return d * scale;
+            },
+            deep, 0, BoundsOf({{0.05f, 0.11f}, {0.44f, 0.17f}}, offset, scale));
+    const float tipX = 0.855f, tipW = platform ? 0.05f : 0.022f;
     p.Draw(
         [=](Vec2 q) {
-            Vec2 s = map(q);
-            float d = Segment(s, {0.07f, 0.15f}, {0.30f, 0.128f}, 0.018f);
-            d = std::min(d, Segment(s, {0.30f, 0.128f}, {0.42f, 0.15f}, 0.018f));
-            return d * scale;
+            return Box(map(q), {tipX, 0.09f}, {tipW, 0.012f}, 0.006f) * scale;
         },
-        Color::Hex(0x8E3B60), 0, BoundsOf({{0.05f, 0.11f}, {0.44f, 0.17f}}, offset, scale));
-    p.Draw(
-        [=](Vec2 q) {
-            return Box(map(q), {0.855f, 0.09f}, {0.022f, 0.012f}, 0.006f) * scale;
-        },
-        Color::Hex(0x8E3B60), 0, BoundsOf({{0.83f, 0.075f}, {0.88f, 0.105f}}, offset, scale));
+        deep, 0, BoundsOf({{0.79f, 0.075f}, {0.92f, 0.105f}}, offset, scale));
     // Shine along the vamp.
-    p.Draw(
-        [=](Vec2 q) {
-            return Segment(map(q), {0.14f, 0.29f}, {0.30f, 0.345f}, 0.025f) * scale;
-        },
-        WithAlpha(Color::White(), 0.6f), 0,
-        BoundsOf({{0.12f, 0.27f}, {0.32f, 0.36f}}, offset, scale));
+    if (!sandal)
+        p.Draw(
+            [=](Vec2 q) {
+                return Segment(map(q), {0.14f, 0.29f}, {0.30f, 0.345f}, 0.025f) * scale;
+            },
+            WithAlpha(Color::White(), 0.6f), 0,
+            BoundsOf({{0.12f, 0.27f}, {0.32f, 0.36f}}, offset, scale));
     // A jewel on the heel.
     const auto jewel = Star({0.86f, 0.52f}, 4, 0.05f, 0.016f, 0);
     p.Draw([=](Vec2 q) { return Polygon(map(q), jewel) * scale; }, WithAlpha(Color::White(), 0.95f),
@@ -409,6 +459,16 @@ SpritePtr Shoe() {
         Painter p(256, 256);
         PaintShoe(p, {0, 0.1f}, 1);
         return p.ToSprite("shoe");
+    });
+}
+
+SpritePtr WishedShoe(int model, Color leather) {
+    char key[64];
+    std::snprintf(key, sizeof key, "shoe %d %.3f %.3f %.3f", model, leather.r, leather.g, leather.b);
+    return Cached(key, [=] {
+        Painter p(256, 256);
+        PaintShoe(p, {0, model == 3 ? 0.06f : 0.1f}, model == 3 ? 0.92f : 1.f, {model, leather});
+        return p.ToSprite("wished shoe");
     });
 }
 

@@ -30,6 +30,9 @@ platform::ui::SpritePtr Sparkle();  // white glyph, four-pointed star
 platform::ui::SpritePtr Rays();     // white sunburst fading outwards
 // A pink high heel in side view, toe to the left.
 platform::ui::SpritePtr Shoe();
+// Shoe model 1 (pump), 2 (strappy sandal) or 3 (ankle-strap platform) in side view, toe
+// to the left, in its leather's colour: the shoe a customer wishes for.
+platform::ui::SpritePtr WishedShoe(int model, platform::Color leather);
 // A square "photo": the finished shoe on a soft studio backdrop.
 platform::ui::SpritePtr Photo();
 platform::ui::SpritePtr SwitchOn();

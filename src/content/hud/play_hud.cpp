@@ -262,7 +262,7 @@ void BuildWishedShoe(Node* hud, game::PlayUI* playUI) {
     AddRounded(face, 60, Color(1, 1, 1, 0.96f));
     AddText(Place("Title", face, {0.5f, 1}, {0.5f, 1}, {260, 64}, {0, -14}), "SHE WISHES", 36,
             art::kPink);
-    AddImage(Place("Shoe", face, {0.5f, 0}, {0.5f, 0}, {250, 220}, {0, 10}), art::Shoe());
+    playUI->targetShoeImage = AddImage(Place("Shoe", face, {0.5f, 0}, {0.5f, 0}, {250, 220}, {0, 10}), art::Shoe());
     for (auto [d, x, y] : {std::tuple{44.f, 120.f, -20.f}, std::tuple{26.f, 150.f, -62.f}}) {
         Node* dot = Place("Bubble", wish, {0.5f, 0}, {0.5f, 0.5f}, {d, d}, {x, y + 80});
         AddImage(dot, ui::SpriteCache::Circle(d), Color(1, 1, 1, 0.96f));

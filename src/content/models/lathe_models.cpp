@@ -279,6 +279,26 @@ platform::model::Model BuildWoodBlank() {
     return m;
 }
 
+platform::model::Model BuildRayNozzle() {
+    // Turned: a narrow mouth at the tip, a lavender body flaring up to a pink collar, and
+    // a rounded cap; a cream ring lights the mouth.
+    const std::vector<Vec2> profile = {{0, 0.02f},     {0.07f, 0.0f},  {0.11f, 0.015f}, {0.12f, 0.06f},
+                                       {0.17f, 0.25f}, {0.27f, 0.5f},  {0.3f, 0.6f},    {0.36f, 0.62f},
+                                       {0.37f, 0.7f},  {0.36f, 0.78f}, {0.3f, 0.8f},    {0.26f, 0.9f},
+                                       {0.15f, 0.97f}, {0, 0.98f}};
+    Shape nozzle = Revolve(profile, {.segments = 40, .creaseAngle = 40});
+    const Color lavender = Color::Hex(0xC9B6F2);
+    nozzle.PaintBy([&](Vec3 p, Vec3) {
+        if (p.y < 0.07f) return kCream;
+        if (p.y > 0.6f && p.y < 0.8f) return kPink;
+        return Lerp(lavender, Color::White(), 0.25f * std::clamp((p.y - 0.1f) / 0.5f, 0.f, 1.f));
+    });
+    nozzle.BakeOcclusion({.strength = 0.2f, .rays = 6, .resolution = 24});
+    Model m;
+    m.Add("Nozzle", nozzle, Glossy());
+    return m;
+}
+
 platform::model::Model BuildLatheSet() {
     Shape bed = Bed(), head = Headstock(), plate = DrivePlate(), tail = Tailstock(),
           wheel = Handwheel(), rest = ToolRest();
@@ -374,6 +394,7 @@ void RegisterLatheModels() {
     ModelLibrary::Register("LathePlinth", sets::BuildLathePlinth, "Lathe");
     ModelLibrary::Register("WoodBlank", sets::BuildWoodBlank, "Lathe");
     ModelLibrary::Register("LatheLegs", sets::BuildLatheLegs, "Lathe");
+    ModelLibrary::Register("RayNozzle", sets::BuildRayNozzle, "Lathe");
 }
 
 void RegisterChiselModels() {

@@ -37,6 +37,9 @@ platform::model::Model BuildLatheSet();
 // kLatheBaseY). Both in the lathe's frame, placed at its scale.
 platform::model::Model BuildLatheLegs();
 platform::model::Model BuildLathePlinth();
+// The carving stage's finishing-ray nozzle, in stage units: its mouth at the origin, the
+// body up along +y, 0.98 tall and 0.74 across its collar ("RayNozzle").
+platform::model::Model BuildRayNozzle();
 // The uncut blank: a square stick from x = -1 to 1, 2 * kWoodBlankHalf across ("WoodBlank").
 inline constexpr float kWoodBlankHalf = 0.28f;
 platform::model::Model BuildWoodBlank();

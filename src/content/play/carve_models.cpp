@@ -8,12 +8,13 @@
 #include "content/hud/hud_art.h"
 #include "content/models/heel_profiles.h"
 #include "content/models/lathe_models.h"
+#include "content/models/shoe_models.h"
 #include "content/play/play_parts.h"
 #include "lathe/chisel_shape.h"
 #include "lathe/touch_drag_chisel.h"
 #include "lathe/turning_chisel.h"
+#include "platform/core/log.h"
 #include "platform/model/extrude.h"
-#include "platform/model/loft.h"
 #include "platform/model/model_library.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -39,13 +40,6 @@ namespace {
 void SetLayer(Node* n, int layer) {
     n->layer = layer;
     for (size_t i = 0; i < n->ChildCount(); ++i) SetLayer(n->GetChild(i), layer);
-}
-
-Node* Part(const char* name, Node* parent, platform::MeshPtr mesh, Color c, Vec3 pos,
-           Vec3 euler = Vec3(0)) {
-    Node* n = Shape(name, parent, std::move(mesh), c, pos);
-    n->SetLocalEulerAngles(euler);
-    return n;
 }
 
 }  // namespace
@@ -96,38 +90,32 @@ Node* BuildBlank(Node* parent) {
 
 Node* BuildTurntable(Node* parent) {
     Node* stand = Node::Create("Turntable", parent);
-    Part("Base", stand, primitives::CreateCylinder(0.05f, 0.045f, 0.012f, 40), art::kCream,
-         Vec3(0, -0.006f, 0));
-    Part("Top", stand, primitives::CreateCylinder(0.042f, 0.042f, 0.004f, 40), art::kBlush,
-         Vec3(0, 0.001f, 0));
+    // The shoes' display stand, small: 0.06 across at the top.
+    if (Node* disc = platform::model::ModelLibrary::Instantiate("ShoeStand", stand))
+        disc->SetLocalScale(Vec3(0.06f / (2 * 0.147f), 0.5f, 0.06f / (2 * 0.147f)));
     return stand;
 }
 
 Node* BuildFinishedHeel(Node* parent, int model) {
-    namespace mk = platform::model;
-    const models::HeelProfile& p = models::HeelProfileOf(model);
-    const float k = kFinishedHeelScale;
-    // Up from the tip to the seat; each section an ellipse as wide as the heel across (x)
-    // and from its front (-z) to its back (+z).
-    std::vector<mk::SectionKey> sections;
-    constexpr int kSections = 12;
-    for (int i = 0; i <= kSections; ++i) {
-        const float t = static_cast<float>(i) / kSections;
-        const float s = 1 - t;  // tip first
-        const float back = p.BackAt(s) * k, front = p.FrontAt(s) * k;
-        mk::Outline o = mk::Outline::Ellipse(Vec2(p.SideAt(s) * k, 0.5f * (back + front)), 32);
-        o.Translate(Vec2(0, 0.5f * (back - front)));
-        sections.push_back({t, o});
-    }
-    const mk::Spline path({Vec3(0), Vec3(0, p.length * k, 0)});
-    const mk::Shape body = mk::Loft(path, sections, {.rings = 40, .up = Vec3(0, 0, 1)});
     Node* heel = Node::Create("FinishedHeel", parent);
-    Node* bodyNode = Shape("Body", heel, mk::ToMesh(body), Color::White(), Vec3(0));
-    bodyNode->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(WoodMaterial());
-    // The top lift: a darker cap on the tip.
-    const float tip = std::max(p.BackAt(1), p.FrontAt(1)) * k;
-    Part("TopLift", heel, primitives::CreateCylinder(tip * 1.02f, tip * 1.02f, 0.006f, 24),
-         Color::Hex(0x6B4A52), Vec3(0, 0.003f, 0.5f * (p.BackAt(1) - p.FrontAt(1)) * k));
+    // The shoe model's own heel, life size times kFinishedHeelScale, its axis on the
+    // origin and its back (the shoe's +x) turned to +z.
+    Node* turn = Node::Create("Turn", heel);
+    turn->SetLocalScale(Vec3(kFinishedHeelScale));
+    turn->SetLocalEulerAngles(Vec3(0, -90, 0));
+    const std::string name = models::ShoeModelName(model);
+    Node* shoe = platform::model::ModelLibrary::Instantiate(name, turn);
+    Node* part = shoe ? shoe->FindChild("Heel") : nullptr;
+    if (!part) {
+        platform::Log("BuildFinishedHeel: no heel in shoe model " + name);
+    } else {
+        part->SetParent(turn, false);
+        part->SetLocalPosition(Vec3(-models::kHeelX, 0, 0));
+    }
+    if (shoe) {
+        shoe->SetActive(false);
+        platform::Destroy(shoe);
+    }
     return heel;
 }
 
@@ -146,10 +134,8 @@ Vec3 BuildStageDecor(Node* stage) {
     sets::SpinDrivePlate(lathe, 540);
     // The finishing ray's nozzle, just above the view, pointing down at the wood.
     const Vec3 nozzleAt(0, 8.8f, -0.9f);
-    Part("Nozzle", decor, primitives::CreateCylinder(0.12f, 0.32f, 0.8f, 32), art::kLavender,
-         nozzleAt + Vec3(0, 0.35f, 0));
-    Part("NozzleRing", decor, primitives::CreateCylinder(0.36f, 0.36f, 0.14f, 32), art::kPink,
-         nozzleAt + Vec3(0, 0.7f, 0));
+    if (Node* nozzle = platform::model::ModelLibrary::Instantiate("RayNozzle", decor))
+        nozzle->SetLocalPosition(nozzleAt);
     return nozzleAt;
 }
 

@@ -43,10 +43,10 @@ platform::Node* BuildShopLathe(platform::Node* parent);
 // The uncut blank: a square-section stick 2 * kShopLatheHalfSpan long, its axis along its
 // local x.
 platform::Node* BuildBlank(platform::Node* parent);
-// A round display stand, top at its origin, 0.06 across.
+// The shoes' round display stand, top at its origin, 0.06 across.
 platform::Node* BuildTurntable(platform::Node* parent);
 // Shoe model `model`'s finished heel standing on its tip (seat up), its origin at the tip,
-// built from the heel profile and shown kFinishedHeelScale times life size.
+// its back towards +z: the shoe model's own heel, shown kFinishedHeelScale times life size.
 platform::Node* BuildFinishedHeel(platform::Node* parent, int model);
 constexpr float kFinishedHeelScale = 2.2f;
 

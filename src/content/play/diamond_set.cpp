@@ -3,43 +3,22 @@
 #include <string>
 
 #include "content/hud/hud_art.h"
-#include "content/play/paint_models.h"
+#include "content/models/shoe_models.h"
 #include "content/play/play_parts.h"
 #include "phases/diamond/imbue_diamond.h"
+#include "platform/core/log.h"
 #include "platform/core/node.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh_filter.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/model/model_library.h"
 #include "platform/render/particle_system.h"
 #include "platform/resources/resources.h"
 
 namespace content::play {
 
 using platform::Color;
-using platform::MaterialPtr;
 using platform::Node;
 using platform::Vec3;
 
 namespace {
-
-// The four gem kinds: clear, rose, violet, aqua.
-const Color kGemColors[4] = {Color::Hex(0xCBE6FF), Color::Hex(0xFF6AAE), Color::Hex(0x8A74FF),
-                             Color::Hex(0x33D1B8)};
-constexpr float kGemSize = 0.009f;  // girdle diameter in a hole of scale 1
-
-MaterialPtr Lit(Color c, float specular, float smoothness) {
-    MaterialPtr m = platform::Material::Create("Atelier/Lit", c);
-    m->SetFloat("_Specular", specular);
-    m->SetFloat("_Smoothness", smoothness);
-    return m;
-}
-
-Node* MeshNode(const char* name, Node* parent, platform::MeshPtr mesh, MaterialPtr material) {
-    Node* n = Node::Create(name, parent);
-    n->AddComponent<platform::MeshFilter>(std::move(mesh));
-    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(std::move(material));
-    return n;
-}
 
 // Glints that twinkle on a set gem.
 void AddShine(Node* gem) {
@@ -54,7 +33,7 @@ void AddShine(Node* gem) {
     ps->startSize = {0.005f, 0.009f};
     ps->startRotation = {0, 45};
     ps->shape = platform::EmitShape::Sphere;
-    ps->shapeRadius = kGemSize * 0.35f;
+    ps->shapeRadius = models::kGemSize * 0.35f;
     ps->sprite = platform::ParticleSprite::Spark;
     ps->additive = true;
     ps->sizeOverLifetime.keys = {{0, 0}, {0.4f, 1}, {1, 0}};
@@ -62,18 +41,16 @@ void AddShine(Node* gem) {
     shine->SetActive(false);
 }
 
-// A cut gem of kind 1..4 (the art's gem must provide a root whose first child is the glint
-// shown once the gem is set, with the stone's table along the root's +y).
+// A cut gem of kind 1..4: the glint shown once it is set (the root's first child), and
+// the library's gem, its table along the root's +y.
 platform::Template GemTemplate(int kind) {
     platform::Template t;
     t.name = "Diamond" + std::to_string(kind);
     t.build = [kind](Node* parent) {
         Node* root = Node::Create("Diamond" + std::to_string(kind), parent);
         AddShine(root);
-        MaterialPtr glass = platform::Material::Create("Atelier/Gem", kGemColors[kind - 1]);
-        glass->SetFloat("_Fire", kind == 1 ? 0.45f : 0.3f);
-        Node* stone = MeshNode("Stone", root, models::StandInGem(), glass);
-        stone->SetLocalScale(Vec3(kGemSize));
+        if (!platform::model::ModelLibrary::Instantiate("Diamond" + std::to_string(kind), root))
+            platform::Log("Diamond" + std::to_string(kind) + ": no gem model; the stone is not shown");
         return root;
     };
     return t;
@@ -134,17 +111,18 @@ game::ImbueDiamond* BuildDiamondSet(Node* parent) {
     auto* imbue = imbueSet->AddComponent<game::ImbueDiamond>();
     imbue->shoePosition = Node::Create("ShoePosition", imbueSet);
 
-    // The tweezers (the art's model must provide the tips at the node's origin, the arms
-    // along +y and a "DiamondPos" holder between the tips); model 1's pose is this one.
+    // The tweezers: the tips at the node's origin, the arms along +y and the model's
+    // "DiamondPos" between the tips; model 1's pose is this one.
     Node* tweezers = Node::Create("Tweezers", imbueSet);
     tweezers->SetLocalPosition(Vec3(0.088f, 0.082f, -0.04f));
     tweezers->SetLocalEulerAngles(Vec3(-68, -18, 0));
-    MeshNode("TweezersModel", tweezers, models::StandInTweezers(), Lit(Color::Hex(0xC3CFF5), 1.1f, 0.9f));
+    Node* model = platform::model::ModelLibrary::Instantiate("Tweezers", tweezers);
+    Node* holder = model ? model->FindChild("DiamondPos") : nullptr;
     imbue->tweezers = tweezers;
-    imbue->diamondPos = Node::Create("DiamondPos", tweezers);
+    imbue->diamondPos = holder ? holder : Node::Create("DiamondPos", tweezers);
 
-    Node* drop = MeshNode("DropPoint", imbueSet, models::StandInDropMarker(),
-                          platform::Material::Create("Atelier/Unlit", hud_art::kPink));
+    Node* drop = platform::model::ModelLibrary::Instantiate("DropMarker", imbueSet);
+    if (!drop) drop = Node::Create("DropMarker", imbueSet);
     imbue->DropPoint = drop;
 
     // Where each model's heel stands in the diamond view.

@@ -1,19 +1,22 @@
 // The shoe-painting set: the three shoe models set up for painting (paintable upper with
-// its colour counter, the carved heel, the heel-hole holder, the sticker on model 1), the
-// palette and reference colours, the display stand, the paint pots and the brush.
+// its colour counter, the heel, the heel-hole holder, the sticker on model 1), the palette
+// and reference colours, the display stand, the paint pots and the brush.
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "content/hud/hud_art.h"
-#include "content/play/paint_models.h"
+#include "content/models/shoe_models.h"
+#include "content/models/tool_models.h"
 #include "content/play/play_parts.h"
 #include "phases/paint/color_palette.h"
 #include "phases/paint/high_heel_data.h"
 #include "phases/paint/paint_shoe.h"
 #include "phases/paint/panit_brush.h"
 #include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/deform/bend_deformer.h"
+#include "platform/model/model_library.h"
 #include "platform/paint/color_counter.h"
 #include "platform/paint/line_hit_emitter.h"
 #include "platform/paint/paintable_texture.h"
@@ -42,6 +45,12 @@ const std::vector<Color>& PaintColors() {
     return colors;
 }
 
+Color WishedColor(int model) {
+    // The painting step's target colour ids of models 1, 2, 3.
+    constexpr int kWished[3] = {2, 4, 3};
+    return PaintColors()[size_t(kWished[std::clamp(model, 1, 3) - 1] - 1)];
+}
+
 const Color kShoeBase = Color::Hex(0xFFF3EA);
 
 namespace {
@@ -62,112 +71,93 @@ Node* MeshNode(const char* name, Node* parent, platform::MeshPtr mesh, MaterialP
     return n;
 }
 
-// Where each model stands: its heel lands where the diamond step's camera looks.
+// Where each model stands: its heel lands where the diamond step's camera looks, and the
+// side the painting camera sees is the one the sticker and the holes are on.
 struct Placement {
     Vec3 position;
     float yaw;
 };
 constexpr Placement kPlacements[3] = {
     {Vec3(0, 0, 0), 0}, {Vec3(0.035f, 0, -0.045f), 180}, {Vec3(-0.02f, 0, -0.04f), 0}};
+// Towards the painting camera (world): the brush's ray runs the other way.
+const Vec3 kTowardCamera(0, 0.45f, -0.893f);
+// Faces turned further than this from the camera never meet the brush, so they are not
+// counted.
+constexpr float kSeenDegrees = 80;
 
-// The holder of the heel's diamond holes (the art's model provides "HeelHole" with a
-// first child "Holes" holding one "Hole" per diamond, each with its "HeelHole"-tagged
-// collider and, as first child, the empty-hole mark; a hole's -x axis points out of the
-// heel). Holes climb the heel's side that faces the diamond camera.
-Node* BuildHeelHoles(Node* shoe, int model, const platform::Mesh& heel, MaterialPtr markMaterial) {
-    const models::ShoeShape& shape = models::ShapeOf(model);
-    Node* holder = Node::Create("HeelHole", shoe);
-    holder->SetLocalPosition(Vec3(models::kHeelX, 0, 0));
-    Node* holes = Node::Create("Holes", holder);
-    const Vec3 out = glm::normalize(shape.holeFacing);
-    // Yaw that turns the hole's -x axis onto `out`.
-    const float yaw = std::atan2(out.z, -out.x) * platform::kRad2Deg;
-    // Up the part of the heel the diamond camera looks at.
-    const float bottom[3] = {0.022f, 0.028f, 0.03f};
-    const float top = shape.seatHeight - 0.014f;
-    for (int i = 0; i < shape.holes; ++i) {
-        const float low = bottom[model - 1];
-        float y = low + (top - low) * (shape.holes > 1 ? float(i) / (shape.holes - 1) : 0.5f);
-        float r = models::HeelRadiusAt(heel, y, out);
-        // Zig-zag a little across the face so the row reads as set stones.
-        Vec3 across = glm::normalize(glm::cross(Vec3(0, 1, 0), out));
-        float sway = (i % 2 ? 1.f : -1.f) * std::min(r * 0.3f, 0.0025f);
-        Node* hole = Node::Create("Hole", holes);
+// The model's diamond holes made settable: each Hole pivot gets its "HeelHole"-tagged
+// collider, as wide as the gem that fits it (the pivot's scale fits the gem).
+void ArmHeelHoles(Node* holder) {
+    Node* holes = holder->ChildCount() > 0 ? holder->GetChild(0) : nullptr;
+    for (size_t i = 0; holes && i < holes->ChildCount(); ++i) {
+        Node* hole = holes->GetChild(i);
         hole->tag = "HeelHole";
-        hole->SetLocalPosition(out * (r + 0.0003f) + across * sway + Vec3(0, y, 0));
-        hole->SetLocalEulerAngles(Vec3(0, yaw, 0));
-        // Gems fit the heel where it is thin.
-        float size = std::clamp(r * 1.1f, 0.0055f, 0.0078f);
-        hole->SetLocalScale(Vec3(size / 0.009f));
-        hole->AddComponent<platform::SphereCollider>()->radius = 0.0055f;
-        MeshNode("Empty", hole, models::StandInHoleMark(), markMaterial);
+        hole->AddComponent<platform::SphereCollider>()->radius = 0.6f * models::kGemSize;
     }
     holder->SetActive(false);
-    return holder;
 }
 
-// The sticker of model 1 and the star it leaves: on the upper's seen side, mid-length.
-void BuildSticker(Node* shoe, game::HighHeelData* data, int model) {
-    const float t = 0.64f, theta = 1.72f;
-    const Vec3 at = models::UpperPoint(model, t, theta);
-    const Vec3 n = models::UpperNormal(model, t, theta);
-    Node* pivot = Node::Create("StickerPivot", shoe);
-    pivot->SetLocalPosition(at + n * 0.0008f);
-    // Local +y onto the surface normal, local z up the shoe's side.
-    const Vec3 up = glm::normalize(Vec3(0, 1, 0) - n * n.y);
-    pivot->SetLocalRotation(glm::quat_cast(glm::mat3(glm::cross(n, up), n, up)));
-    Node* mask = MeshNode("StickerMask", pivot, models::StandInStickerMask(), Lit(kShoeBase, 0.3f, 0.6f),
-                          Vec3(0, 0.0004f, 0));
-    Node* sticker = MeshNode("Sticker", pivot, models::StandInSticker(),
-                             Lit(Color::Hex(0xF2F8FF), 0.9f, 0.9f), Vec3(0, 0.05f, 0.01f));
-    // It curls up off the shoe (+y) from its lower edge; the settle starts curled.
+// The sticker of the model, on the bend deformer: it curls up off the shoe (+y) from its
+// -z edge and arrives from above, curled.
+void ArmSticker(Node* shoe, game::HighHeelData* data) {
+    Node* sticker = shoe->FindChild("StickerPivot/Sticker");
+    Node* mask = shoe->FindChild("StickerPivot/StickerMask");
+    if (!sticker || !mask) return;
     namespace deform = platform::deform;
     auto* bend = sticker->AddComponent<deform::BendDeformer>(deform::Bend{
         .angle = 120, .gizmo = Vec3(0, 0, -0.0135f), .axis = deform::Axis::Z, .toward = deform::Axis::Y});
+    sticker->SetLocalPosition(Vec3(0, 0.05f, 0.01f));
     data->sticker = bend;
     data->sticketMask = mask;
 }
 
-game::HighHeelData* BuildShoe(Node* parent, int model, const Node* carvedHeel,
-                              const std::vector<platform::paint::ReferenceColor*>& refs,
-                              MaterialPtr markMaterial) {
-    const models::ShoeShape& shape = models::ShapeOf(model);
-    Node* shoe = Node::Create("Shoe" + std::to_string(model), parent);
-    shoe->SetLocalPosition(kPlacements[model - 1].position);
-    shoe->SetLocalEulerAngles(Vec3(0, kPlacements[model - 1].yaw, 0));
+game::HighHeelData* BuildShoe(Node* parent, int model,
+                              const std::vector<platform::paint::ReferenceColor*>& refs) {
+    const std::string name = models::ShoeModelName(model);
+    Node* shoe = platform::model::ModelLibrary::Instantiate(name, parent);
+    if (!shoe) {
+        platform::Log("BuildPaintSet: no shoe model " + name + "; its order cannot be painted");
+        shoe = Node::Create(name, parent);
+    }
+    const Placement& place = kPlacements[model - 1];
+    shoe->SetLocalPosition(place.position);
+    shoe->SetLocalEulerAngles(Vec3(0, place.yaw, 0));
     auto* data = shoe->AddComponent<game::HighHeelData>();
 
-    // The painted upper: base colour lacquer under the gloss, a paintable texture on its
-    // own UV chart and a counter of its colours over the side the camera sees.
-    Node* upper = MeshNode("Upper", shoe, models::StandInShoeUpper(model), Lit(Color::White(), 0.45f, 0.72f));
-    auto* paintable = upper->AddComponent<paint::PaintableTexture>();
-    paintable->width = paintable->height = 512;
-    paintable->baseColor = kShoeBase;
-    auto* counter = upper->AddComponent<paint::ColorCounter>();
-    for (auto* r : refs) counter->references.emplace_back(r);
-    counter->countingMask = models::UpperCountingMask(model);
-    upper->AddComponent<platform::MeshCollider>()->SetMesh(*models::StandInShoeUpper(model));
-    data->draw = upper->GetComponent<platform::MeshRenderer>();
+    // The painted upper: white lacquer (its baked shading kept) under a paintable texture
+    // on its atlas, and a counter of its colours over the side the camera sees.
+    if (Node* upper = shoe->FindChild("Upper")) {
+        auto* renderer = upper->GetComponent<platform::MeshRenderer>();
+        MaterialPtr lacquer = renderer->SharedMaterial()
+                                  ? std::make_shared<platform::Material>(*renderer->SharedMaterial())
+                                  : Lit(Color::White(), 0.45f, 0.72f);
+        lacquer->SetColor(Color::White());
+        renderer->SetSharedMaterial(lacquer);
+        auto* paintable = upper->AddComponent<paint::PaintableTexture>();
+        paintable->width = paintable->height = 512;
+        paintable->baseColor = kShoeBase;
+        auto* counter = upper->AddComponent<paint::ColorCounter>();
+        for (auto* r : refs) counter->references.emplace_back(r);
+        const Vec3 toward = glm::angleAxis(-place.yaw * platform::kDeg2Rad, Vec3(0, 1, 0)) * kTowardCamera;
+        counter->countingMask = models::UpperFacingMask(model, toward, kSeenDegrees);
+        if (auto* filter = upper->GetComponent<platform::MeshFilter>(); filter && filter->sharedMesh)
+            upper->AddComponent<platform::MeshCollider>()->SetMesh(*filter->sharedMesh);
+        data->draw = renderer;
+    }
 
-    MeshNode("Lining", shoe, models::StandInShoeLining(model), Lit(Color::Hex(0xFFD6E0), 0.1f, 0.3f));
-    MeshNode("Sole", shoe, models::StandInSole(model), Lit(Color::Hex(0xA5668D), 0.25f, 0.45f));
-    MeshNode("Trim", shoe, models::StandInTrim(model), Lit(hud_art::kGold, 0.6f, 0.8f));
-
-    // The heel the carving step made, slid in from behind the shoe during the opening.
-    Node* heel = Node::Create("Heel", shoe);
-    platform::MeshPtr heelMesh = models::FitCarvedHeel(carvedHeel, shape.seatHeight - 0.005f);
-    MaterialPtr wood = Lit(Color::Hex(0xE3A870), 0.35f, 0.55f);
-    if (carvedHeel)
-        if (auto* r = carvedHeel->GetComponentInChildren<platform::MeshRenderer>(true); r && r->SharedMaterial())
-            wood = std::make_shared<platform::Material>(*r->SharedMaterial());
-    if (!heelMesh) heelMesh = models::StandInHeel(shape.seatHeight - 0.005f);
-    Node* heelBody = MeshNode("HeelMesh", heel, heelMesh, wood, Vec3(models::kHeelX, 0, 0));
-    heelBody->AddComponent<platform::MeshCollider>()->SetMesh(*heelMesh);
-    heel->SetLocalPosition(Vec3(0.16f, 0, 0));
-    data->heel = heel;
-
-    data->heelHole = BuildHeelHoles(shoe, model, *heelMesh, markMaterial);
-    if (model == 1) BuildSticker(shoe, data, model);
+    // The heel, slid in from behind the shoe during the opening.
+    if (Node* heel = shoe->FindChild("Heel")) {
+        if (Node* wood = heel->FindChild("HeelWood"))
+            if (auto* filter = wood->GetComponent<platform::MeshFilter>(); filter && filter->sharedMesh)
+                wood->AddComponent<platform::MeshCollider>()->SetMesh(*filter->sharedMesh);
+        heel->SetLocalPosition(Vec3(0.16f, 0, 0));
+        data->heel = heel;
+    }
+    if (Node* holder = shoe->FindChild("HeelHole")) {
+        ArmHeelHoles(holder);
+        data->heelHole = holder;
+    }
+    ArmSticker(shoe, data);
     return data;
 }
 
@@ -192,12 +182,10 @@ Node* BuildBrush(Node* parent, game::PaintShoe* paint) {
     ray->SetLocalPosition(Vec3(0, 0.02f, 0));
     paint->brushRay = ray;
 
-    Node* model = MeshNode("BrushModel", brush, models::StandInBrush(), Lit(Color::White()));
+    Node* model = MeshNode("BrushModel", brush, models::BrushSlots(), Lit(Color::White()));
     model->SetLocalScale(Vec3(0.8f));
     auto* renderer = model->GetComponent<platform::MeshRenderer>();
-    const Color heads[] = {PaintColors()[1], Color::Hex(0xB7C3D9)};
-    renderer->SetSharedMaterials({Lit(hud_art::kPink, 0.5f, 0.8f), Lit(heads[1], 0.8f, 0.9f),
-                                  Lit(heads[0], 0.2f, 0.4f)});
+    renderer->SetSharedMaterials(models::BrushSlotMaterials(PaintColors()[1]));
     for (Color c : PaintColors()) paint->brushHeads.push_back(Lit(c, 0.35f, 0.6f));
     paint->paintBrush = renderer;
 
@@ -242,7 +230,7 @@ Node* BuildPaintTool(Node* parent) {
 
 }  // namespace
 
-game::PaintShoe* BuildPaintSet(Node* parent, const std::vector<Node*>& carvedHeels) {
+game::PaintShoe* BuildPaintSet(Node* parent) {
     Node* paintSet = Node::Create("PaintShoe", parent);
     auto* paint = paintSet->AddComponent<game::PaintShoe>();
     paintSet->AddComponent<game::ColorPalette>()->colors = PaintColors();
@@ -262,14 +250,10 @@ game::PaintShoe* BuildPaintSet(Node* parent, const std::vector<Node*>& carvedHee
         refs.push_back(ref(("Colour" + std::to_string(i + 1)).c_str(), PaintColors()[i]));
     paint->targetColor = target;
 
-    // A round display stand under the shoe.
-    MeshNode("Stand", paintSet, primitives::CreateCylinder(0.15f, 0.155f, 0.012f, 48),
-             Lit(Color::Hex(0xFFF8F1), 0.15f, 0.4f), Vec3(0.005f, -0.0055f, -0.01f));
-    MaterialPtr markMaterial = Lit(Color::Hex(0x5B3A55), 0.5f, 0.7f);
-    for (int model = 1; model <= 3; ++model) {
-        const Node* heel = model - 1 < int(carvedHeels.size()) ? carvedHeels[model - 1] : nullptr;
-        paint->shoeList.emplace_back(BuildShoe(paintSet, model, heel, refs, markMaterial));
-    }
+    // The round display stand under the shoe.
+    if (Node* stand = platform::model::ModelLibrary::Instantiate("ShoeStand", paintSet))
+        stand->SetLocalPosition(Vec3(0.005f, 0, -0.01f));
+    for (int model = 1; model <= 3; ++model) paint->shoeList.emplace_back(BuildShoe(paintSet, model, refs));
     paint->paintTool = BuildPaintTool(paintSet);
     paint->brush = BuildBrush(paintSet, paint);
     paintSet->SetActive(false);

@@ -60,9 +60,11 @@ extern const platform::Vec2 kNextSize;
 // step's controller.
 game::GaugeFoot* BuildGaugeSet(platform::Node* parent);
 game::CarveWood* BuildCarveSet(platform::Node* parent);
-// The painting set takes the carving step's finished heels (one per model, in model order)
-// as the shoes' heels.
-game::PaintShoe* BuildPaintSet(platform::Node* parent, const std::vector<platform::Node*>& carvedHeels);
+// The painting set: the shoe models wear the heels of their heel profiles, the heels the
+// carving step turns.
+game::PaintShoe* BuildPaintSet(platform::Node* parent);
+// The colour the customer wishes shoe model 1..3 painted in (the painting step's target).
+platform::Color WishedColor(int model);
 game::ImbueDiamond* BuildDiamondSet(platform::Node* parent);
 
 // Each builds its panel under `parent` (hidden until its phase).

@@ -117,16 +117,16 @@ void BuildPlay() {
     game::RoleControl* role = BuildCustomer(gaugeStage, light);
     game::GaugeFoot* gauge = BuildGaugeSet(gaugeStage);
     game::CarveWood* carve = BuildCarveSet(work);
-    std::vector<Node*> carvedHeels;
-    if (Node* heels = carve->completeHeel.Get())
-        for (size_t i = 0; i < heels->ChildCount(); ++i) carvedHeels.push_back(heels->GetChild(i));
-    game::PaintShoe* paint = BuildPaintSet(work, carvedHeels);
+    game::PaintShoe* paint = BuildPaintSet(work);
     game::ImbueDiamond* imbue = BuildDiamondSet(work);
     game::EndSceneControl* end = BuildEndScene(work);
     if (end) sets::HideWhileShown(end->scene2.Get(), heelBackdrop);
 
     // Interface.
     PlayHud hud = BuildPlayHud();
+    if (hud.playUI)
+        for (int model = 1; model <= 3; ++model)
+            hud.playUI->targetShoeLooks.push_back(hud_art::WishedShoe(model, WishedColor(model)));
     Node* panelParent = hud.panels ? hud.panels : hud.canvas;
     auto* gaugePanel = BuildGaugePanel(panelParent);
     AimGaugeGuide(gaugePanel, gauge);
