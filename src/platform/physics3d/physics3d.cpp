@@ -257,12 +257,20 @@ struct Physics3DAccess {
         rb.system = &sys;
         rb.appliedDrag = rb.appliedAngularDrag = -1;
         w.bodies.push_back(&rb);
-        // Colliders below this node join it.
+        // Colliders below this node join it. One that sat on a body further up (a limb
+        // under its trunk) leaves that body's compound, which is rebuilt without it before
+        // the shape is freed.
+        std::vector<Rigidbody*> left;
         for (Collider* c : w.colliders)
             if (FindOwner(*c) == &rb) {
                 RemoveObject(w, *c);
+                if (c->attachedTo && c->attachedTo != &rb &&
+                    std::find(left.begin(), left.end(), c->attachedTo) == left.end())
+                    left.push_back(c->attachedTo);
                 c->attachedTo = &rb;
             }
+        for (Rigidbody* other : left)
+            if (other->body) RebuildBody(w, *other);
         w.world.addRigidBody(rb.body);
         RebuildBody(w, rb);
         ApplySettings(w, sys, rb);

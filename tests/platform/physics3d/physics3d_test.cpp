@@ -232,6 +232,36 @@ TEST_F(Physics3DTest, ConvexMeshPieceFallsAndPlainMeshOnBodyBecomesConvex) {
     EXPECT_TRUE(log.Contains("convex hull"));
 }
 
+// A limb under a trunk takes a body of its own after both colliders are in the world (a rag
+// doll wakes part by part): its shape leaves the trunk's compound, which once kept the freed
+// shape and crashed the next collision pass.
+TEST_F(Physics3DTest, ChildTakingItsOwnBodyLeavesItsParentsCompound) {
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    Node* trunk = Box("Trunk", {0, 2, 0}, {1, 1, 1});
+    auto* trunkBody = trunk->AddComponent<Rigidbody>();
+    trunkBody->isKinematic = true;
+    Node* limb = Node::Create("Limb", trunk);
+    limb->SetLocalPosition({0, -1, 0});
+    limb->AddComponent<SphereCollider>()->radius = 0.25f;
+    Step(2);
+    auto* limbBody = limb->AddComponent<Rigidbody>();
+    limbBody->isKinematic = true;
+    Step(2);
+    limb->SetPosition({5, 1, 0});
+    Step(2);
+    auto hit = Physics3D::Get().Raycast({{5, 1, -5}, {0, 0, 1}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, limb) << "the limb's own body carries its shape";
+    hit = Physics3D::Get().Raycast({{0, 1, -5}, {0, 0, 1}});
+    EXPECT_FALSE(hit && hit->node == limb) << "nothing of the limb left on the trunk";
+    // Both fall and collide: every compound's shapes are alive.
+    trunkBody->isKinematic = false;
+    limbBody->isKinematic = false;
+    Step(120);
+    EXPECT_LT(trunk->Position().y, 2.f);
+    EXPECT_GT(trunk->Position().y, 0.f);
+}
+
 TEST_F(Physics3DTest, KinematicBodyFollowsItsNodeAndColliderOnChildJoinsTheBody) {
     Node* arm = Node::Create("Tweezers");
     auto* rb = arm->AddComponent<Rigidbody>();
