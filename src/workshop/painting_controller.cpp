@@ -46,10 +46,24 @@ void PaintingController::Awake() {
     }
     mainTexture = NewPaintTexture();
     targetTexture1 = NewPaintTexture();
+    texturesOnGpu = platform::Graphics::HasGPU();
     ResetState();
 }
 
+void PaintingController::EnsureOnGpu() {
+    if (texturesOnGpu || !platform::Graphics::HasGPU()) return;
+    texturesOnGpu = true;
+    // Headless, nothing but clears reached the old textures: the new paint starts empty.
+    if (mainTexture) mainTexture->Release();
+    if (targetTexture1) targetTexture1->Release();
+    mainTexture = NewPaintTexture();
+    targetTexture1 = NewPaintTexture();
+    ResetState();
+    ShowOnMaterial();
+}
+
 void PaintingController::Start() {
+    EnsureOnGpu();
     if (auto* filter = GetNode()->GetComponent<platform::MeshFilter>()) mesh = filter->sharedMesh;
     if (!mesh) platform::Log("PaintingController: no mesh on " + GetNode()->name);
     ShowOnMaterial();
@@ -68,6 +82,7 @@ void PaintingController::ShowOnMaterial() {
 }
 
 void PaintingController::ResetState() {
+    EnsureOnGpu();
     if (!mainTexture || !targetTexture1) return;
     {
         TargetScope scope(targetTexture1.get());
@@ -76,7 +91,8 @@ void PaintingController::ResetState() {
     platform::Graphics::CopyTexture(*targetTexture1, *mainTexture);
 }
 
-platform::RenderTexturePtr PaintingController::GetCopyTexture() const {
+platform::RenderTexturePtr PaintingController::GetCopyTexture() {
+    EnsureOnGpu();
     auto copy = NewPaintTexture();
     if (mainTexture) platform::Graphics::CopyTexture(*mainTexture, *copy);
     return copy;
@@ -91,6 +107,7 @@ void PaintingController::SetTexture(platform::RenderTexturePtr texture) {
 }
 
 void PaintingController::RenderUVSpace(platform::Material&) {
+    EnsureOnGpu();
     if (!mesh || !mainTexture || !targetTexture1) return;
     {
         TargetScope scope(targetTexture1.get());

@@ -23,7 +23,7 @@ public:
     // Clears the paint to (1, 1, 1, 0).
     void ResetState();
     // A new texture (the caller's) holding a GPU copy of the current paint.
-    platform::RenderTexturePtr GetCopyTexture() const;
+    platform::RenderTexturePtr GetCopyTexture();
     // Makes texture the live paint (taking it over, releasing the one it replaces); a
     // texture that is not allocated keeps the current paint.
     void SetTexture(platform::RenderTexturePtr texture);
@@ -37,6 +37,10 @@ public:
 
 private:
     platform::RenderTexturePtr NewPaintTexture() const;
+    // Paint textures made before the GPU came up (the scene is built before the window
+    // opens) are CPU stand-ins that strokes never reach: they are made again on the GPU.
+    void EnsureOnGpu();
+    bool texturesOnGpu = false;
     void ShowOnMaterial();
 };
 

@@ -161,6 +161,9 @@ class PaintingStatesRenderTest : public workshoptest::WorkshopTest {
 protected:
     void SetUp() override {
         WorkshopTest::SetUp();
+        OpenWindow();
+    }
+    void OpenWindow() {
         platform::SdlBackendOptions options;
         options.width = 96;
         options.height = 128;
@@ -214,6 +217,30 @@ TEST_F(PaintingStatesRenderTest, DecalResetKeepsTheColoursAndColourResetClearsAl
     ASSERT_FALSE(SameTexels(Paint(), coloured));
     system->ResetState();  // decal reset
     EXPECT_TRUE(SameTexels(Paint(), coloured));
+}
+
+// The game builds its first scene before the window (and the GPU) is up: the paint made
+// then must still take strokes and show on the wood once the GPU is there.
+class PaintingBuiltBeforeTheWindowRenderTest : public PaintingStatesRenderTest {
+protected:
+    void SetUp() override { WorkshopTest::SetUp(); }
+};
+
+TEST_F(PaintingBuiltBeforeTheWindowRenderTest, StrokesLandAndShowOnTheWood) {
+    Build();
+    painter->uvSpaceMaterial = std::make_shared<platform::Material>(
+        platform::Shader::Find(game::workshop_shaders::kUVBrushName));
+    Step();  // the first frame, still without a window
+    OpenWindow();
+    Step();
+    system->CreateOrChangeToNextState();
+    ASSERT_TRUE(StepUntil([&] { return CountOf(GUIEventID::EnterColorPainting) > 0; }, 120));
+    painter->color = Color(1, 0.5f, 0.7f, 1);
+    Rub(20);
+    EXPECT_GT(Painted(Paint()), 0);
+    auto* material = workpiece->GetComponent<platform::MeshRenderer>()->GetMaterial().get();
+    EXPECT_EQ(material->GetRenderTexture("_PaintTex"), paint->mainTexture);
+
 }
 
 }  // namespace
