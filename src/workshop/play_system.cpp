@@ -1,7 +1,5 @@
 #include "workshop/play_system.h"
 
-#include <glm/gtx/quaternion.hpp>
-
 #include "lathe/turning_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -86,14 +84,6 @@ void PlaySystem::CreateOrChangeToNextState() {
     }
 }
 
-platform::Quat PlaySystem::AlongAxisOf(const platform::Node& workpiece) {
-    // The flat silhouette stands for the whole turned solid, so only the direction of the
-    // lathe axis (local x) counts: a turn of the blank about its own axis would tip the
-    // silhouette out of its face-on plane and off the wood.
-    const platform::Vec3 axis = workpiece.TransformDirection(platform::Vec3(1, 0, 0));
-    return glm::rotation(platform::Vec3(1, 0, 0), glm::normalize(axis));
-}
-
 void PlaySystem::StartLevel() {
     LevelManager* levels = LevelManager::Instance();
     levels->Load(true);
@@ -119,7 +109,7 @@ void PlaySystem::StartLevel() {
     bus.NotifyEvent(GUIEventID::UpdateMoney, levels->playerData.moneyScore);
     if (platform::Node* pattern = patternProjGo_1.Get()) {
         pattern->SetPosition(workpiece->Position());
-        pattern->SetRotation(AlongAxisOf(*workpiece));
+        pattern->SetRotation(workpiece->Rotation());
     }
     currentState = std::make_shared<TurningState>(this, workpiece, cache->chiselSpawnTransform.Get(),
                                                   targetProjGo.Get(), patternProjGo_1.Get(),

@@ -39,9 +39,6 @@ public:
     void OnDestroy() override;
     void Start() override;
     void Update() override;
-    // The turn that lays the pattern's flat silhouette along the workpiece's lathe axis,
-    // face on, whatever the workpiece's turn about that axis.
-    static platform::Quat AlongAxisOf(const platform::Node& workpiece);
 
 private:
     void ChangeState(std::shared_ptr<PlayState> next);

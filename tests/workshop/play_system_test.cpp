@@ -344,30 +344,4 @@ TEST_F(PlaySystemInstanceTest, InstanceMakesADriverWhenTheSceneHasNone) {
     platform::SetLogQuiet(false);
 }
 
-// The silhouette lies along the workpiece's axis, face on: a blank that starts turned
-// about its own axis does not tip it, a blank whose axis points elsewhere takes it along.
-struct AxisCase {
-    Vec3 spawnEuler;
-    Vec3 axis;  // the workpiece's axis in the world
-};
-class PatternAlongAxisTest : public PlaySystemTest, public testing::WithParamInterface<AxisCase> {};
-
-TEST_P(PatternAlongAxisTest, ThePatternLiesAlongTheWorkpieceAxisFaceOn) {
-    Build();
-    targetSpawn->SetPosition(Vec3(2, -1, 3));
-    targetSpawn->SetEulerAngles(GetParam().spawnEuler);
-    Step();
-    ASSERT_TRUE(State<game::TurningState>());
-    EXPECT_EQ(pattern1->Position(), workpiece->Position());
-    EXPECT_LT(glm::length(workpiece->TransformDirection(Vec3(1, 0, 0)) - GetParam().axis), 1e-4f);
-    EXPECT_LT(glm::length(pattern1->TransformDirection(Vec3(1, 0, 0)) - GetParam().axis), 1e-4f);
-    EXPECT_LT(glm::length(pattern1->TransformDirection(Vec3(0, 0, 1)) - Vec3(0, 0, 1)), 1e-4f);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Spawns, PatternAlongAxisTest,
-    testing::Values(AxisCase{{70, 0, 0}, {1, 0, 0}},  // turned about its axis only
-                    AxisCase{{0, 0, 0}, {1, 0, 0}},
-                    AxisCase{{0, 0, 30}, {0.8660254f, 0.5f, 0}}));
-
 }  // namespace
