@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
+#include "content/hud/hud_art.h"
+#include "content/play/play_parts.h"
+#include "customer/customer_panel.h"
 #include "customer/end_scene_control.h"
 #include "customer/poses.h"
 #include "customer/rag_doll.h"
@@ -12,6 +15,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
+#include "platform/ui/image.h"
+#include "ui/play_ui.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -76,6 +81,28 @@ TEST_F(EndStageE2ETest, FansPoseAndTheSwoonerFallsOnceHerAnimatorStops) {
     Node* head = FindDeep(swooner, "Head");
     EXPECT_GT(head->Position().y, -0.02f);
     EXPECT_LT(glm::length(head->Position() - hips->Position()), 0.8f);  // still in one piece
+}
+
+// The customer panel's bubble pictures the order's wished shoe, in her colour, as the
+// start screen does, for whichever model the order is (and when it changes while shown).
+TEST_F(EndStageE2ETest, CustomerPanelShowsTheOrdersWishedShoe) {
+    platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
+    ASSERT_TRUE(StepUntil([] { return game::GameScene::instance && game::GameManager::instance &&
+                                      game::GameManager::instance->HasStarted(); }, 30));
+    game::GameScene& scene = *game::GameScene::instance;
+    game::CustomerPanel* panel = game::GameManager::instance->playUI->customerUI.Get();
+    ASSERT_TRUE(panel && panel->requirement);
+    Node* shoe = panel->requirement->FindChild("Shoe");
+    ASSERT_TRUE(shoe);
+    auto* image = shoe->GetComponent<platform::ui::Image>();
+    for (int model : {3, 1, 2}) {
+        scene.currentDataId = model;
+        if (model == 3) panel->Show();
+        Step(2);
+        EXPECT_EQ(image->sprite, content::hud_art::WishedShoe(model, content::play::WishedColor(model)))
+            << "model " << model;
+        EXPECT_NE(image->sprite, content::hud_art::Shoe()) << "model " << model;
+    }
 }
 
 }  // namespace

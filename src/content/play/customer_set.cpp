@@ -15,6 +15,7 @@
 #include "customer/role_control.h"
 #include "customer/role_show.h"
 #include "customer/start_scene_control.h"
+#include "flow/game_scene.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
@@ -97,9 +98,6 @@ game::RoleControl* BuildCustomer(Node* parent, platform::Light* sceneLight) {
 
 namespace {
 
-// The wished shoe of each model as the customer pictures it: painted in the colour the
-// painting step asks for, a clear diamond in every hole.
-const Color kWishedColors[3] = {Color::Hex(0x9D7BEA), Color::Hex(0xFFB13D), Color::Hex(0x3CC3A0)};
 // Each faces the door with its heel's holes: the pump and the sandal in profile, the
 // platform from behind at three quarters.
 const float kDisplayYaw[3] = {24, 204, 62};
@@ -115,7 +113,9 @@ Node* TargetShoeDisplay(Node* parent, int model) {
     constexpr float kPedestalScale = 1.15f, kShowScale = 2.6f;
     if (Node* pedestal = platform::model::ModelLibrary::Instantiate("DisplayPedestal", display))
         pedestal->SetLocalScale(Vec3(kPedestalScale));
-    if (Node* shoe = models::InstantiateFinishedShoe(model, display, kWishedColors[model - 1])) {
+    // The wished shoe as she pictures it: in the colour the painting step asks for, a
+    // clear diamond in every hole.
+    if (Node* shoe = models::InstantiateFinishedShoe(model, display, WishedColor(model))) {
         shoe->SetLocalScale(Vec3(kShowScale));
         // Centred on the cushion: the shoe's middle over the pedestal's axis.
         shoe->SetLocalPosition(Vec3(-0.01f * kShowScale, models::kPedestalTop * kPedestalScale, 0));
@@ -301,6 +301,28 @@ private:
     static constexpr int kPortraitSize = 192;
 };
 
+
+// The shoe in the panel's bubble: the order's wished shoe, as the start screen shows it.
+// The order's model is set after the panel is built, so the look is taken whenever the
+// panel shows (and again should the model change while it is up).
+class WishedShoeLook : public platform::Component {
+public:
+    void OnEnable() override { Refresh(); }
+    void LateUpdate() override { Refresh(); }
+
+private:
+    void Refresh() {
+        const game::GameScene* scene = game::GameScene::instance.Get();
+        const int model = std::clamp(scene ? scene->currentDataId : 1, 1, 3);
+        if (model == shown) return;
+        auto* image = GetNode()->GetComponent<ui::Image>();
+        if (!image) return;
+        image->sprite = art::WishedShoe(model, WishedColor(model));
+        shown = model;
+    }
+    int shown = 0;
+};
+
 }  // namespace
 
 game::CustomerPanel* BuildCustomerPanel(Node* parent, game::RoleControl* role) {
@@ -331,10 +353,11 @@ game::CustomerPanel* BuildCustomerPanel(Node* parent, game::RoleControl* role) {
                            Vec2(0, 0), Color::White());
     bubble->GetComponent<ui::Image>()->SetRounded(40);
     bubble->GetComponent<ui::Image>()->raycastTarget = false;
-    UiImage("Shoe", bubble, Vec2(0.5f, 0.5f), Vec2(160, 120), Vec2(0, 0), Color::White(),
-            art::Shoe())
-        ->GetComponent<ui::Image>()
-        ->raycastTarget = false;
+    Node* wished = UiImage("Shoe", bubble, Vec2(0.5f, 0.5f), Vec2(160, 120), Vec2(0, 0), Color::White(),
+                           art::WishedShoe(1, WishedColor(1)));
+    wished->GetComponent<ui::Image>()->raycastTarget = false;
+    wished->GetComponent<ui::Image>()->preserveAspect = true;
+    wished->AddComponent<WishedShoeLook>();
     panel->customerHead = head;
     panel->requirement = bubble;
     // A ring per step on a soft pill of their own, a mark lighting up inside each as its

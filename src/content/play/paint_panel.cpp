@@ -48,6 +48,7 @@ game::PaintShoePanel* BuildPaintPanel(Node* parent, game::PaintShoe* paint) {
     hint->outline = true;
     hint->outlineColor = Color(1, 1, 1, 0.9f);
     hint->outlineWidth = 6;
+    panel->hint = hint->GetNode();
 
     // Colour buttons on a card at the bottom.
     Node* palette = kit::Card("Palette", n, Vec2(0.5f, 0), Vec2(940, 230), Vec2(0, 230));

@@ -175,6 +175,7 @@ platform::Routine PaintShoe::ShowAnimation() {
 }
 
 void PaintShoe::OpeningDone() {
+    if (isStopped) return;
     if (paintUI) {
         paintUI->Show();
         paintUI->NoSelectOtherBtns(currrentBrushID);
@@ -237,6 +238,7 @@ void PaintShoe::UpdateBrushZ() {
 // ---------------------------------------------------------------- end
 
 void PaintShoe::StopPanit() {
+    isStopped = true;
     if (draw) drawMaterial = draw->SharedMaterial();
     if (!isPostSticker) return;
     if (sticketMask) sticketMask->SetActive(true);
@@ -256,6 +258,8 @@ platform::Routine PaintShoe::StickerAnimation() {
 }
 
 void PaintShoe::Hide() {
+    // The step's panel goes with it, whichever way the step ended.
+    if (paintUI) paintUI->Hide();
     GetNode()->SetActive(false);
 }
 

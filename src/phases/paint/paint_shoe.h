@@ -56,6 +56,9 @@ public:
     platform::Ref<platform::paint::LineHitEmitter> brushHit;
     platform::Ref<platform::paint::SphereBrush> brushPaint;
     bool isSetColor = false;
+    // NEXT ended the step (StopPanit): an opening still running must not bring the tools
+    // and the panel back over the next step.
+    bool isStopped = false;
     platform::MaterialPtr drawMaterial;
     std::vector<platform::MaterialPtr> curBrush;
     int currentDataId = 1;

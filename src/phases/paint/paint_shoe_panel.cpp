@@ -81,6 +81,7 @@ void PaintShoePanel::UpdateProgress(float progresValue) {
             currentTip = completeTips[platform::GetRandom().Range(0, int(completeTips.size()))];
             ShowTip();
         }
+        if (hint) hint->SetActive(false);  // painting is done: the tip and NEXT take over
         if (nextStepBtn) nextStepBtn->SetActive(true);
         return;
     }

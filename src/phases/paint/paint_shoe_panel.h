@@ -36,6 +36,8 @@ public:
     int decimalPlaces = 1;
     platform::Ref<platform::ui::Image> progress;  // filled image, 0..1
     std::vector<platform::Ref<platform::Node>> completeTips;
+    // Optional: the "how to paint" hint, which goes once the bar is full.
+    platform::Ref<platform::Node> hint;
     // Optional: shows the target colour, so the player knows what the customer wants.
     platform::Ref<platform::ui::Image> targetSwatch;
 

@@ -34,6 +34,8 @@ TEST_F(PaintShoePanelTest, PercentageRoundsHalvesToEven) {
 }
 
 TEST_F(PaintShoePanelTest, RequiredShareFillsTheBarAndTheNextFrameMakesItCompletable) {
+    Node* hint = Node::Create("Hint", panel->GetNode());
+    panel->hint = hint;
     Open(1);
     ASSERT_FLOAT_EQ(panel->fullMaxValue, 25);
     EXPECT_FALSE(panel->nextStepBtn->ActiveSelf());
@@ -42,6 +44,7 @@ TEST_F(PaintShoePanelTest, RequiredShareFillsTheBarAndTheNextFrameMakesItComplet
     Step(20);
     EXPECT_FLOAT_EQ(Fill(*panel), 0.8f);
     EXPECT_FALSE(panel->isFull);
+    EXPECT_TRUE(hint->ActiveSelf());  // still painting: the hint stays
     // 75 %: full within 0.3 s, completable the frame after.
     PaintColumns(1, 4, 5, Palette()[0]);
     int frames = 0;
@@ -55,6 +58,7 @@ TEST_F(PaintShoePanelTest, RequiredShareFillsTheBarAndTheNextFrameMakesItComplet
     Step();
     EXPECT_TRUE(panel->isFull);
     EXPECT_TRUE(panel->nextStepBtn->ActiveSelf());
+    EXPECT_FALSE(hint->ActiveSelf());  // painted: the hint gives way to the tip and NEXT
     ASSERT_TRUE(panel->currentTip);
     EXPECT_TRUE(panel->currentTip->ActiveSelf());
     // The tip pops and goes: 0.5 s up, 0.5 s settle, 0.3 s, 0.5 s down.

@@ -154,6 +154,23 @@ TEST_F(PaintShoeTest, SurfaceProbeTakesTheBrushToAPaintFaceOnlyWithAFingerDown) 
     }
 }
 
+// NEXT pressed while the opening still runs (before any painting): the step ends and its
+// panel stays hidden, though the opening's camera move completes afterwards.
+TEST_F(PaintShoeTest, NextDuringTheOpeningLeavesThePanelHidden) {
+    StartStep(1);
+    paint->StartPanit();
+    panel->Show();  // on screen early, as a stray NEXT finds it
+    Step(30);
+    panel->NextStepBtnOnClick();
+    EXPECT_FALSE(panel->GetNode()->ActiveSelf());
+    Step(240);  // the opening's 2.3 s and the hand-over 0.6 s later
+    EXPECT_NE(scene->currentPhase, game::Phase::Colour);
+    EXPECT_FALSE(paint->GetNode()->ActiveSelf());
+    EXPECT_FALSE(panel->GetNode()->ActiveSelf());
+    EXPECT_FALSE(paint->brush->ActiveSelf());
+    EXPECT_FALSE(paint->paintTool->ActiveSelf());
+}
+
 TEST_F(PaintShoeTest, StopPanitKeepsThePaintedMaterialAndPeelsTheSticker) {
     StartStep(1);
     OpenToTools();
