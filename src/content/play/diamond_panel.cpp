@@ -46,6 +46,7 @@ game::ImbueDiamondPanel* BuildDiamondPanel(Node* parent) {
     hintText->outline = true;
     hintText->outlineColor = Color(1, 1, 1, 0.9f);
     hintText->outlineWidth = 6;
+    panel->hint = hintText->GetNode();
 
     // One button per gem kind.
     Node* row = kit::Card("Gems", n, Vec2(0.5f, 0), Vec2(940, 230), Vec2(0, 230));

@@ -27,6 +27,7 @@ void ImbueDiamondPanel::UpdateProgress(float values) {
     StartRoutine(FillTo(values));
     if (values == 1 && !isComplete) {
         isComplete = true;
+        if (hint) hint->SetActive(false);  // the stones are set: the tip takes over
         if (!completeTips.empty()) {
             currentTip = completeTips[platform::GetRandom().Range(0, int(completeTips.size()))];
             ShowTip();

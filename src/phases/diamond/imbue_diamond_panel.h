@@ -24,6 +24,8 @@ public:
     platform::Ref<platform::Node> nextStepBtn;
     std::vector<platform::Ref<DiamondBtn>> diamondBtns;  // index = diamond id - 1
     std::vector<platform::Ref<platform::Node>> completeTips;
+    // Optional: the "how to set the stones" hint, which goes once every hole is set.
+    platform::Ref<platform::Node> hint;
 
     // --- state ---
     platform::Ref<platform::Node> currentTip;

@@ -1,5 +1,5 @@
 // The diamond panel: its bar follows each share over 0.3 s, the tip pops only at exactly
-// 1 and only once, no tips is fine, and the mode button flips the step's mode each tap.
+// 1 and only once (the hint goes then), no tips is fine, and the mode button flips the step's mode each tap.
 #include "phases/diamond/imbue_diamond_panel.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@ using namespace diamondtest;
 class ImbueDiamondPanelTest : public DiamondStepTest {};
 
 TEST_F(ImbueDiamondPanelTest, BarFollowsTheShareAndTheTipPopsOnceAtExactlyOne) {
+    Node* hint = Node::Create("Hint", panel->GetNode());
+    panel->hint = hint;
     StartStep();
     EXPECT_FALSE(panel->nextStepBtn->ActiveSelf());
     EXPECT_EQ(Fill(), 0.f);
@@ -25,7 +27,9 @@ TEST_F(ImbueDiamondPanelTest, BarFollowsTheShareAndTheTipPopsOnceAtExactlyOne) {
     panel->UpdateProgress(0.9999f);
     EXPECT_FALSE(panel->isComplete);
     EXPECT_FALSE(panel->currentTip);
+    EXPECT_TRUE(hint->ActiveSelf()) << "the hint stays while stones are left to set";
     panel->UpdateProgress(1);
+    EXPECT_FALSE(hint->ActiveSelf()) << "every stone set: the hint goes";
     ASSERT_TRUE(panel->currentTip);
     Node* tip = panel->currentTip.Get();
     EXPECT_TRUE(tip->ActiveSelf());
