@@ -1,5 +1,6 @@
 // The diamond panel: its bar follows each share over 0.3 s, the tip pops only at exactly
-// 1 and only once (the hint goes then), no tips is fine, and the mode button flips the step's mode each tap.
+// 1 and only once (the hint goes then), no tips is fine, and the mode button flips the
+// step's mode each tap.
 #include "phases/diamond/imbue_diamond_panel.h"
 
 #include <gtest/gtest.h>
