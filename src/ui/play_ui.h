@@ -14,7 +14,7 @@
 namespace platform {
 class Node;
 namespace ui {
-class Sprite;
+struct Sprite;
 class Text;
 class Image;
 class Button;
