@@ -1,5 +1,9 @@
 #include "customer/start_scene_control.h"
 
+#include <string>
+
+#include "platform/core/log.h"
+
 namespace game {
 
 void StartSceneControl::SetTargetShow(int currentShoe) {
@@ -8,6 +12,8 @@ void StartSceneControl::SetTargetShow(int currentShoe) {
     if (currentShoe >= 1 && currentShoe <= static_cast<int>(targetShoes.size()) &&
         targetShoes[currentShoe - 1])
         targetShoes[currentShoe - 1]->SetActive(true);
+    else
+        platform::Log("StartSceneControl: no display for shoe " + std::to_string(currentShoe));
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The shop entrance set showing the order's wished shoe. Minimal for now: picks which of
-// the display models is shown.
+// The shop entrance set showing the order's wished shoe: picks which of the display models
+// is on show.
 #include <vector>
 
 #include "platform/core/component.h"
