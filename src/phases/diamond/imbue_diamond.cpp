@@ -1,5 +1,7 @@
 #include "phases/diamond/imbue_diamond.h"
 
+#include <algorithm>
+
 #include "customer/customer_panel.h"
 #include "flow/game_manager.h"
 #include "phases/diamond/imbue_diamond_panel.h"
@@ -210,9 +212,15 @@ Vec3 ImbueDiamond::AdjustViewPos(const platform::Camera* mainCamera, const Vec3&
                                  const Vec3& lastPos, float offset) {
     if (!mainCamera) return currentPos;
     const Vec3 v = mainCamera->WorldToViewportPoint(currentPos);
+    const Vec3 was = mainCamera->WorldToViewportPoint(lastPos);
+    // How far a viewport coordinate lies outside the band [offset, 1 - offset].
+    auto outside = [offset](float c) { return std::max({offset - c, c - (1 - offset), 0.f}); };
+    // Tweezers already outside the band may still come back towards it; otherwise they
+    // could never move along that axis again.
+    auto keep = [&](float c, float w) { return outside(c) > 0 && outside(c) >= outside(w); };
     Vec3 out = currentPos;
-    if (v.x > 1 - offset || v.x < offset) out.x = lastPos.x;
-    if (v.y > 1 - offset || v.y < offset) out.y = lastPos.y;
+    if (keep(v.x, was.x)) out.x = lastPos.x;
+    if (keep(v.y, was.y)) out.y = lastPos.y;
     return out;
 }
 

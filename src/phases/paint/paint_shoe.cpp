@@ -202,9 +202,15 @@ Vec3 PaintShoe::AdjustViewPos(const platform::Camera* camera, const Vec3& candid
                               const Vec3& current, float margin) {
     if (!camera) return candidate;
     const Vec3 v = camera->WorldToViewportPoint(candidate);
+    const Vec3 was = camera->WorldToViewportPoint(current);
+    // How far a viewport coordinate lies outside the band [margin, 1 - margin].
+    auto outside = [margin](float c) { return std::max({margin - c, c - (1 - margin), 0.f}); };
+    // A brush already outside the band (the camera moved, the surface probe took it there)
+    // may still come back towards it; otherwise it could never move along that axis again.
+    auto keep = [&](float c, float w) { return outside(c) > 0 && outside(c) >= outside(w); };
     Vec3 out = candidate;
-    if (v.x > 1 - margin || v.x < margin) out.x = current.x;
-    if (v.y > 1 - margin || v.y < margin) out.y = current.y;
+    if (keep(v.x, was.x)) out.x = current.x;
+    if (keep(v.y, was.y)) out.y = current.y;
     return out;
 }
 

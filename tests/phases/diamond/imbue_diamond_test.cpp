@@ -200,20 +200,24 @@ TEST_F(ImbueDiamondTest, ReleaseOffAHoleSetsNothingAndTheDropMarkerShowsWhereItP
 TEST_F(ImbueDiamondTest, TweezersStayInsideTheViewOneAxisAtATime) {
     StartStep();
     auto* cam = Camera::Main();
-    const Vec3 centre = cam->ViewportToWorldPoint(Vec3(0.5f, 0.5f, 0.2f));
+    const Vec3 middle(0.5f, 0.5f, 0.2f);
     struct Case {
         const char* name;
-        Vec3 viewport;
+        Vec3 from, viewport;
         bool keepX, keepY;
-    } cases[] = {{"inside", Vec3(0.9f, 0.1f, 0.2f), false, false},
-                 {"right edge", Vec3(0.95f, 0.5f, 0.2f), true, false},
-                 {"bottom edge", Vec3(0.4f, 0.05f, 0.2f), false, true},
-                 {"corner", Vec3(0.97f, 0.98f, 0.2f), true, true}};
+    } cases[] = {{"inside", middle, Vec3(0.9f, 0.1f, 0.2f), false, false},
+                 {"right edge", middle, Vec3(0.95f, 0.5f, 0.2f), true, false},
+                 {"bottom edge", middle, Vec3(0.4f, 0.05f, 0.2f), false, true},
+                 {"corner", middle, Vec3(0.97f, 0.98f, 0.2f), true, true},
+                 // Already outside the band: back towards it is allowed, further out is not.
+                 {"outside, coming back", Vec3(0.02f, 0.99f, 0.2f), Vec3(0.04f, 0.97f, 0.2f), false, false},
+                 {"outside, going further", Vec3(0.02f, 0.99f, 0.2f), Vec3(0.01f, 0.995f, 0.2f), true, true}};
     for (const Case& c : cases) {
+        const Vec3 from = cam->ViewportToWorldPoint(c.from);
         Vec3 to = cam->ViewportToWorldPoint(c.viewport);
-        Vec3 got = game::ImbueDiamond::AdjustViewPos(cam, to, centre, 0.06f);
-        EXPECT_FLOAT_EQ(got.x, c.keepX ? centre.x : to.x) << c.name;
-        EXPECT_FLOAT_EQ(got.y, c.keepY ? centre.y : to.y) << c.name;
+        Vec3 got = game::ImbueDiamond::AdjustViewPos(cam, to, from, 0.06f);
+        EXPECT_FLOAT_EQ(got.x, c.keepX ? from.x : to.x) << c.name;
+        EXPECT_FLOAT_EQ(got.y, c.keepY ? from.y : to.y) << c.name;
         EXPECT_FLOAT_EQ(got.z, to.z) << c.name;
     }
     // A drag moves the tweezers only by hand, half a unit per screen width on both axes.

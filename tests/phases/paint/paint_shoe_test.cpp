@@ -131,6 +131,13 @@ TEST_F(PaintShoeTest, BrushMovesByScreenWidthsAndStaysInsideTheView) {
     Vec3 top = cam->ViewportToWorldPoint(Vec3(0.5f, 0.92f, 1));
     EXPECT_EQ(game::PaintShoe::AdjustViewPos(cam, right, centre, 0.1f), Vec3(centre.x, right.y, right.z));
     EXPECT_EQ(game::PaintShoe::AdjustViewPos(cam, top, centre, 0.1f), Vec3(top.x, centre.y, top.z));
+    // A brush already beyond the margin comes back when moved towards the middle, and
+    // goes no further out.
+    Vec3 beyond = cam->ViewportToWorldPoint(Vec3(0.03f, 0.5f, 1));
+    Vec3 back = cam->ViewportToWorldPoint(Vec3(0.06f, 0.55f, 1));
+    Vec3 further = cam->ViewportToWorldPoint(Vec3(0.01f, 0.55f, 1));
+    EXPECT_EQ(game::PaintShoe::AdjustViewPos(cam, back, beyond, 0.1f), back);
+    EXPECT_EQ(game::PaintShoe::AdjustViewPos(cam, further, beyond, 0.1f), Vec3(beyond.x, further.y, further.z));
 }
 
 TEST_F(PaintShoeTest, SurfaceProbeTakesTheBrushToAPaintFaceOnlyWithAFingerDown) {
