@@ -58,7 +58,11 @@ void Autoplay::Monkey() {
     const platform::Vec2 s = platform::Engine::Get().ScreenSize();
     auto anywhere = [&] {
         std::uniform_real_distribution<float> u(0.f, 1.f);
-        return platform::Vec2(u(random) * s.x, u(random) * s.y);
+        // One after the other: the order of a call's arguments differs between compilers,
+        // and a seed must give the same taps in every build.
+        const float x = u(random) * s.x;
+        const float y = u(random) * s.y;
+        return platform::Vec2(x, y);
     };
     if (gestureLeft > 0) {
         --gestureLeft;
