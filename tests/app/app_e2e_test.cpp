@@ -1,5 +1,6 @@
 // Runs the real binary the way a player or CI would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -27,8 +28,9 @@ Result RunApp(const std::string& args) {
     return r;
 }
 
+// Per process: the same tests may run at once from another checkout on this machine.
 std::filesystem::path FreshDir(const char* name) {
-    auto d = std::filesystem::temp_directory_path() / name;
+    auto d = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(d);
     return d;
 }
@@ -86,6 +88,8 @@ TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
         {"--screenshot x.png --at-frame 0", "--at-frame: expected"},
         {"--headless --screenshot x.png", "cannot be combined with --headless"},
         {"--headless --at-frame 5", "--at-frame needs --screenshot"},
+        {"--steps-per-draw 17", "--steps-per-draw: expected a whole decimal number from 1 to 16"},
+        {"--headless --steps-per-draw 4", "cannot be combined with --headless"},
         // Decimal, never octal: 010 is ten, which ends the run before frame 11.
         {"--screenshot x.png --frames 010 --at-frame 11",
          "--frames 10 ends the run before --at-frame 11"},

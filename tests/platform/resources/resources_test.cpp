@@ -1,6 +1,7 @@
 #include "platform/resources/resources.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -22,7 +23,7 @@ struct Marker : Component {
 };
 
 TEST_F(ResourcesTest, TextFromRegistrationThenFiles) {
-    auto dir = std::filesystem::temp_directory_path() / "atelier-res-test";
+    auto dir = std::filesystem::temp_directory_path() / ("atelier-res-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "resources");
     std::ofstream(dir / "resources" / "game_data.json") << "{\"levels\":[]}";
     Resources::SetContentDir(dir);
