@@ -42,13 +42,14 @@ struct Options {
     int levels = 1;
     int monkey = 0;
     int levelBudget = 40000;
+    int stepsPerDraw = 1;
     std::string shots;
 };
 
 // Numbers on the command line arrive as text and are read here, in decimal only ("010" is
 // ten), whole, and within their range; CLI11 would take "010" as octal and wrap "-1".
 struct NumberTexts {
-    std::string frames, seed, atFrame, width, height, levels, monkey, levelBudget;
+    std::string frames, seed, atFrame, width, height, levels, monkey, levelBudget, stepsPerDraw;
 };
 
 constexpr int kMinSide = 64;
@@ -80,7 +81,8 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
           number("--height", t.height, kMinSide, kMaxSide, o.height),
           number("--levels", t.levels, 1, 100000, o.levels),
           number("--monkey", t.monkey, 1, kMaxInt, o.monkey),
-          number("--level-budget", t.levelBudget, 1, kMaxInt, o.levelBudget)})
+          number("--level-budget", t.levelBudget, 1, kMaxInt, o.levelBudget),
+          number("--steps-per-draw", t.stepsPerDraw, 1, 16, o.stepsPerDraw)})
         if (!problem.empty()) return problem;
     if (o.headless && !o.screenshot.empty())
         return "--screenshot renders with OpenGL and cannot be combined with --headless";
@@ -90,6 +92,8 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
     if (o.autoplay && !o.screenshot.empty()) return "--autoplay cannot be combined with --screenshot (use --shots DIR)";
     if (o.headless && !o.shots.empty())
         return "--shots renders with OpenGL and cannot be combined with --headless";
+    if (!t.stepsPerDraw.empty() && (o.headless || !o.screenshot.empty()))
+        return "--steps-per-draw paces a window's frames and cannot be combined with --headless or --screenshot";
     if (!o.screenshot.empty() && o.frames > 0 && o.frames < o.atFrame)
         return "--frames " + std::to_string(o.frames) + " ends the run before --at-frame " +
                std::to_string(o.atFrame) + ", so no screenshot would be written";
@@ -171,6 +175,8 @@ int Run(int argc, char** argv) {
     app.add_option("--level-budget", numbers.levelBudget,
                    "Frames the bot gives a level before it counts as hung (default 40000)");
     app.add_option("--shots", o.shots, "Folder for a picture at every step the bot plays");
+    app.add_option("--steps-per-draw", numbers.stepsPerDraw,
+                   "Fixed 1/60 s game steps per drawn frame, 1 to 16 (default 1: real time)");
     CLI11_PARSE(app, argc, argv);
     if (std::string problem = Validate(numbers, atFrame->count() > 0, o); !problem.empty()) {
         std::fprintf(stderr, "atelier: %s\nRun with --help for more information.\n",
@@ -218,6 +224,7 @@ int Run(int argc, char** argv) {
         w.width = o.width;
         w.height = o.height;
         w.maxFrames = o.frames;
+        w.stepsPerDraw = o.stepsPerDraw;
         if (!o.screenshot.empty()) {
             w.screenshotPath = o.screenshot;
             w.screenshotFrame = o.atFrame;

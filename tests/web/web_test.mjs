@@ -304,14 +304,14 @@ async function followsResizeAndPixelRatio(ctx) {
 }
 
 async function botPlaysOneLevel(ctx) {
-  // A small canvas: the software renderer draws it quicker, and the bot reads sizes
-  // from the screen, whatever they are.
+  // A small canvas, and fifteen game steps to a drawn frame: the software renderer's drawing is
+  // the cost, and the bot reads sizes from the screen, whatever they are.
   const page = await ctx.browser.newPage();
   await page.setViewport({ width: 270, height: 480, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   const lines = [];
   page.on('console', (m) => { lines.push(m.text()); ctx.log.push(m.text()); });
   page.on('pageerror', (e) => ctx.log.push('page error: ' + e.message));
-  await page.goto(`${ctx.url}?autoplay=1&seed=3`, { waitUntil: 'load' });
+  await page.goto(`${ctx.url}?autoplay=1&seed=3&fast=15`, { waitUntil: 'load' });
   // The run's end is polled: one evaluate that waits minutes would outlast the protocol's timeout.
   await page.evaluate(() => { window.botEnded = null; Module.onLoopEnd = (c) => { window.botEnded = c; }; });
   await gameRunning(page, 1);

@@ -69,7 +69,7 @@ public:
         engine.SetBackend(backend.get());
         engine.GetSystem<RenderSystem>();
         float frameTime = options.fixedFrameTime;
-        if (frameTime <= 0 && shot) frameTime = 1.f / 60.f;
+        if (frameTime <= 0 && (shot || options.stepsPerDraw > 1)) frameTime = 1.f / 60.f;
         engine.SetFixedFrameTime(frameTime > 0 ? frameTime : 0);
         return 0;
     }
@@ -91,7 +91,9 @@ public:
         if (!asked.empty()) backend->RequestScreenshot(asked);
         const bool pictured = !shots.empty() && shots.back().frame == frame;
         if (pictured) backend->RequestScreenshot(shots.back().path);
-        engine.SetDrawing(pictured || !asked.empty() || !options.drawOnlyScreenshots);
+        const bool due = options.stepsPerDraw <= 1 || frame % options.stepsPerDraw == 0;
+        drawn = pictured || !asked.empty() || (due && !options.drawOnlyScreenshots);
+        engine.SetDrawing(drawn);
         engine.Step();
         if (pictured) {
             if (!backend->LastScreenshotWritten()) {
@@ -105,6 +107,9 @@ public:
         if (options.maxFrames > 0 && frame >= options.maxFrames) return false;
         return true;
     }
+
+    // Whether the last frame drew (the browser runs steps until one does).
+    bool Drawn() const { return drawn; }
 
     // Detaches the backend; the run's result code.
     int Close() {
@@ -125,6 +130,7 @@ private:
     std::vector<Screenshot> shots;  // still to take, the next due last
     int frame = 0;
     bool failed = false;
+    bool drawn = false;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -132,7 +138,13 @@ private:
 std::unique_ptr<WindowLoop> gBrowserLoop;
 
 void BrowserFrame(void*) {
-    if (!gBrowserLoop || gBrowserLoop->Frame()) return;
+    if (!gBrowserLoop) return;
+    bool more = true;
+    for (int step = 0; step < 16 && more; ++step) {
+        more = gBrowserLoop->Frame();
+        if (gBrowserLoop->Drawn()) break;
+    }
+    if (more) return;
     int rc = gBrowserLoop->Close();
     emscripten_cancel_main_loop();
     atelier_tell_page_loop_ended(rc);

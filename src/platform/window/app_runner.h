@@ -36,6 +36,11 @@ struct WindowOptions {
     // Seconds per frame; 0 measures real time (a screenshot run then uses 1/60 s so
     // the picture repeats).
     float fixedFrameTime = 0;
+    // Game steps per drawn frame: above 1, every step is a fixed 1/60 s and only each
+    // stepsPerDraw-th is drawn (pictures still draw), so a bot's run plays faster than real
+    // time where drawing is the cost (the browser test on a software renderer). In the
+    // browser one animation frame runs that many steps.
+    int stepsPerDraw = 1;
     int maxFrames = 0;              // 0: until the window closes
     std::filesystem::path dataDir;  // empty: keep the current data directory
     bool vsync = true;

@@ -113,4 +113,35 @@ TEST_F(AppRunnerTest, SeveralScreenshotsOfOneRunDrawOnlyTheirFrames) {
     }
 }
 
+// A faster-than-real-time run: every step is 1/60 s, only each Nth is drawn, and a picture
+// due between them is drawn all the same.
+TEST_F(AppRunnerTest, StepsPerDrawDrawsEveryNthFrameAtFixedTime) {
+    struct Case {
+        int stepsPerDraw, maxFrames;
+        std::vector<int> shots;
+        uint64_t framesDrawn;
+    } cases[] = {
+        {1, 6, {}, 6},
+        {3, 9, {}, 3},
+        {4, 10, {}, 2},
+        {4, 10, {5}, 4},  // 4 and 8, and the pictures at 5 and 10
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        WindowOptions o = Options();
+        o.stepsPerDraw = c.stepsPerDraw;
+        o.maxFrames = c.maxFrames;
+        for (int f : c.shots) o.screenshots.push_back({f, dir / ("s" + std::to_string(f) + ".png")});
+        if (!c.shots.empty()) o.screenshots.push_back({c.maxFrames, dir / "last.png"});
+        const uint64_t drawnBefore = RenderSystem::Stats().framesRendered;
+        const std::string name = "steps " + std::to_string(c.stepsPerDraw);
+        EXPECT_EQ(RunWindowed(o), 0) << name;
+        EXPECT_EQ(GetTime().frameCount, uint64_t(c.maxFrames)) << name;
+        EXPECT_EQ(RenderSystem::Stats().framesRendered - drawnBefore, c.framesDrawn) << name;
+        if (c.stepsPerDraw > 1) {
+            EXPECT_NEAR(GetTime().time, c.maxFrames / 60.0, 1e-4) << name;
+        }
+    }
+}
+
 }  // namespace

@@ -20,6 +20,8 @@
   if (query.get('autoplay')) {
     args.push('--autoplay', '--levels', query.get('autoplay'));
   }
+  // ?fast=N: N game steps of 1/60 s per animation frame, one of them drawn.
+  if (query.get('fast')) args.push('--steps-per-draw', query.get('fast'));
   if (query.get('shot')) {
     args.push('--screenshot', '/tmp/atelier-shot.png', '--at-frame', query.get('shot'));
   }
