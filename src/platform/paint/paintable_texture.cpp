@@ -27,35 +27,20 @@ float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-
-// GCC keeps a loop with float comparisons or square roots scalar while it must assume
-// floating-point traps and errno (clang does not); lifting that changes no value.
-#if defined(__GNUC__) && !defined(__clang__)
-#define PAINT_VECTOR_LOOP __attribute__((optimize("no-trapping-math", "no-math-errno")))
-#define PAINT_SQRT __builtin_sqrtf  // std::sqrt would not inline into such a loop
-#else
-#define PAINT_VECTOR_LOOP
-#define PAINT_SQRT std::sqrt
-#endif
+// The loops below vectorise (the build lets the compiler evaluate their float comparisons
+// speculatively and skip errno for square roots; no value changes).
 
 // A brush segment in a node's local space with the metric of its world lengths.
 struct Capsule {
-    Vec3 a, e, ge;  // start, start to end, and G e
-    float invEge;   // 1 / eᵀG e, 0 for a point
+    Vec3 a, e, ge;                       // start, start to end, and G e
+    float invEge;                        // 1 / eᵀG e, 0 for a point
     float g00, g11, g22, g01, g02, g12;  // G, off-diagonal terms doubled
     bool isotropic;                      // G = g00 I
 };
 
-// std::clamp's value, written out: GCC does not inline std::min and std::max into a function
-// optimised with other options.
-PAINT_VECTOR_LOOP inline float Clamp01(float v) {
-    const float low = v < 0.f ? 0.f : v;
-    return 1.f < low ? 1.f : low;
-}
-
 // Squared world distance of each point to the segment, over point streams.
-PAINT_VECTOR_LOOP void Distances(const Capsule& k, const float* px, const float* py, const float* pz,
-                                 uint32_t n, float* out) {
+void Distances(const Capsule& k, const float* px, const float* py, const float* pz, uint32_t n,
+               float* out) {
     // Locals, so the stores cannot alias them.
     const float ax = k.a.x, ay = k.a.y, az = k.a.z, ex = k.e.x, ey = k.e.y, ez = k.e.z;
     const float gx = k.ge.x, gy = k.ge.y, gz = k.ge.z, invEge = k.invEge;
@@ -63,7 +48,7 @@ PAINT_VECTOR_LOOP void Distances(const Capsule& k, const float* px, const float*
     if (k.isotropic) {
         for (uint32_t j = 0; j < n; ++j) {
             const float dx = px[j] - ax, dy = py[j] - ay, dz = pz[j] - az;
-            const float t = Clamp01((dx * gx + dy * gy + dz * gz) * invEge);
+            const float t = std::min(std::max((dx * gx + dy * gy + dz * gz) * invEge, 0.f), 1.f);
             const float qx = dx - t * ex, qy = dy - t * ey, qz = dz - t * ez;
             out[j] = (qx * qx + qy * qy + qz * qz) * g00;
         }
@@ -71,21 +56,40 @@ PAINT_VECTOR_LOOP void Distances(const Capsule& k, const float* px, const float*
     }
     for (uint32_t j = 0; j < n; ++j) {
         const float dx = px[j] - ax, dy = py[j] - ay, dz = pz[j] - az;
-        const float t = Clamp01((dx * gx + dy * gy + dz * gz) * invEge);
+        const float t = std::min(std::max((dx * gx + dy * gy + dz * gz) * invEge, 0.f), 1.f);
         const float qx = dx - t * ex, qy = dy - t * ey, qz = dz - t * ez;
-        out[j] = qx * qx * g00 + qy * qy * g11 + qz * qz * g22 + qx * qy * g01 + qx * qz * g02 + qy * qz * g12;
+        out[j] = qx * qx * g00 + qy * qy * g11 + qz * qz * g22 + qx * qy * g01 + qx * qz * g02 +
+                 qy * qz * g12;
     }
 }
 
 // The brush's strength at each squared distance inside it: full in the hard core, then a
 // smooth fall to nothing at the radius; times the opacity.
-PAINT_VECTOR_LOOP void Strengths(const float* d2, uint32_t n, float invR, float hard, float soft, float strength,
-                                 float* out) {
+void Strengths(const float* d2, uint32_t n, float invR, float hard, float soft, float strength,
+               float* out) {
     for (uint32_t k = 0; k < n; ++k) {
-        const float d = PAINT_SQRT(d2[k]) * invR;
+        const float d = std::sqrt(d2[k]) * invR;
         const float u = (1 - d) / soft;
         const float s = d > hard ? u * u * (3 - 2 * u) : 1.f;
         out[k] = strength * s;
+    }
+}
+
+// Each candidate's colour one application of `alpha` towards the target, per channel
+// rounded half away from zero (uint8 arithmetic, four channels a texel).
+void Blends(const PackedColor* before, const float* alpha, uint32_t n, PackedColor target,
+            PackedColor* after) {
+    const int t0 = int(target & 255), t1 = int((target >> 8) & 255), t2 = int((target >> 16) & 255),
+              t3 = int(target >> 24);
+    for (uint32_t k = 0; k < n; ++k) {
+        const PackedColor from = before[k];
+        const float a = alpha[k];
+        auto towards = [a](int f, int to) {
+            const float v = float(to - f) * a;
+            return uint32_t(f + int(v + (v >= 0 ? 0.5f : -0.5f))) & 255;
+        };
+        after[k] = towards(int(from & 255), t0) | towards(int((from >> 8) & 255), t1) << 8 |
+                   towards(int((from >> 16) & 255), t2) << 16 | towards(int(from >> 24), t3) << 24;
     }
 }
 
@@ -250,11 +254,14 @@ bool PaintableTexture::Build() {
     }
 
     size_t largest = 0;
-    for (size_t c = 0; c + 1 < cellStart.size(); ++c) largest = std::max<size_t>(largest, cellStart[c + 1] - cellStart[c]);
+    for (size_t c = 0; c + 1 < cellStart.size(); ++c)
+        largest = std::max<size_t>(largest, cellStart[c + 1] - cellStart[c]);
     distance.assign(largest, 0);
     candidate.assign(largest, 0);
     hitIndex.assign(largest, 0);
     hitStrength.assign(largest, 0);
+    hitBefore.assign(largest, 0);
+    hitAfter.assign(largest, 0);
     cellUniform.assign(cellStart.size() - 1, 1);
     cellColor.assign(cellStart.size() - 1, Pack(baseColor));
     shown.assign(entryCount, Pack(baseColor));
@@ -327,8 +334,6 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
     const float soft = 1 - hard;
     const float strength = std::min(opacity, 1.f);
     const PackedColor target = Pack(color);
-    const int tr = int(target & 255), tg = int((target >> 8) & 255), tb = int((target >> 16) & 255),
-              ta = int(target >> 24);
 
     // Cells are judged by their centre's distance to the segment, give or take half their
     // diagonal (in world units; the metric's largest stretch bounds it): a cell beyond the
@@ -361,7 +366,8 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
     // can reach along it. The span of t over [0, 1] where the segment's coordinate comes
     // within `reach` of [lo, hi], widened a little so rounding never drops a cell.
     const float slack = 0.01f * cell;
-    auto narrow = [&](float from, float along, float lo, float hi, float reach, float& t0, float& t1) {
+    auto narrow = [&](float from, float along, float lo, float hi, float reach, float& t0,
+                      float& t1) {
         lo -= reach + slack;
         hi += reach + slack;
         if (std::abs(along) < 1e-12f) return from >= lo && from <= hi && t0 <= t1;
@@ -372,10 +378,11 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
         return t0 <= t1;
     };
     // Cells along one axis that the segment over [t0, t1] reaches.
-    auto cells = [&](float from, float along, float reach, float origin, float t0, float t1, int lo, int hi,
-                     int& i0, int& i1) {
+    auto cells = [&](float from, float along, float reach, float origin, float t0, float t1, int lo,
+                     int hi, int& i0, int& i1) {
         const float p0 = from + t0 * along, p1 = from + t1 * along;
-        cellRange(std::min(p0, p1) - reach - slack, std::max(p0, p1) + reach + slack, origin, hi + 1, i0, i1);
+        cellRange(std::min(p0, p1) - reach - slack, std::max(p0, p1) + reach + slack, origin,
+                  hi + 1, i0, i1);
         i0 = std::max(i0, lo);
         i1 = std::min(i1, hi);
         return i0 <= i1;
@@ -427,35 +434,25 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
                     reached += uint32_t(was[j] == target);
                 }
                 if (hits == 0) continue;
-                // Pass 2: the candidates' strengths in a vectorised loop of their own, then the
-                // blend.
+                // Pass 2: the candidates gathered, their strengths and blends in vectorised loops
+                // of their own, then the changed ones written.
                 uint32_t* index = hitIndex.data();
                 float* weight = hitStrength.data();
+                PackedColor* from = hitBefore.data();
+                PackedColor* to = hitAfter.data();
                 for (uint32_t j = 0, k = 0; j < n; ++j) {
                     index[k] = j;
                     weight[k] = dist[j];
+                    from[k] = was[j];
                     k += hit[j];
                 }
                 Strengths(weight, hits, invR, hard, soft, strength, weight);
+                Blends(from, weight, hits, target, to);
                 bool changed = false;
                 for (uint32_t k = 0; k < hits; ++k) {
-                    const uint32_t i = begin + index[k];
-                    const PackedColor before = shown[i];
-                    uint8_t p[4];
-                    std::memcpy(p, &before, 4);
-                    const float alpha = weight[k];
-                    // Rounds half away from zero, without a call per channel.
-                    auto towards = [alpha](int from, int to) {
-                        const float v = float(to - from) * alpha;
-                        return uint8_t(from + int(v + (v >= 0 ? 0.5f : -0.5f)));
-                    };
-                    const uint8_t next[4] = {towards(p[0], tr), towards(p[1], tg), towards(p[2], tb),
-                                             towards(p[3], ta)};
-                    PackedColor after;
-                    std::memcpy(&after, next, 4);
-                    if (after == before) continue;
-                    record(i, before, after);
-                    reached += after == target;
+                    if (to[k] == from[k]) continue;
+                    record(begin + index[k], from[k], to[k]);
+                    reached += to[k] == target;
                     changed = true;
                 }
                 // A changed cell is all the brush's colour or holds more than one colour now.
@@ -482,9 +479,11 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
     };
     if ((w & (w - 1)) == 0) {
         const int shift = std::countr_zero(unsigned(w));
-        span([&](uint32_t p) { return int(p & uint32_t(w - 1)); }, [&](uint32_t p) { return int(p >> shift); });
+        span([&](uint32_t p) { return int(p & uint32_t(w - 1)); },
+             [&](uint32_t p) { return int(p >> shift); });
     } else {
-        span([&](uint32_t p) { return int(p % uint32_t(w)); }, [&](uint32_t p) { return int(p / uint32_t(w)); });
+        span([&](uint32_t p) { return int(p % uint32_t(w)); },
+             [&](uint32_t p) { return int(p / uint32_t(w)); });
     }
     texture->MarkRegionChanged({rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1});
     for (ColorCounter* c : counters) c->Apply(changes);

@@ -111,11 +111,12 @@ private:
     std::vector<TexelChange> changes;  // reused by every stroke
     // Scratch of a stroke, one slot per texel of the largest cell: each texel's squared
     // distance and whether the brush may change it (inside, not yet its colour), then the
-    // candidates' places in the cell and their strengths.
+    // candidates' places in the cell, strengths and colours before and after.
     std::vector<float> distance;
     std::vector<uint32_t> candidate;
     std::vector<uint32_t> hitIndex;
     std::vector<float> hitStrength;
+    std::vector<PackedColor> hitBefore, hitAfter;
     std::vector<ColorCounter*> counters;
 };
 

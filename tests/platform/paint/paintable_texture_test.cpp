@@ -195,7 +195,8 @@ TEST_F(PaintableTextureTest, StrokesMatchAPlainStampTexelByTexel) {
     // Soft edges, partial opacity, repeated stamps (soft edges creeping towards the
     // colour), a brush dragged in small steps as frames do, a ray through both walls, a
     // hard edge and a colour over a colour; on grids from one texel a cell to one cell.
-    const Color base = Color::Hex(0xfff3ea), pink = Color::Hex(0xff6f9f), green = Color::Hex(0x3cc3a0);
+    const Color base = Color::Hex(0xfff3ea), pink = Color::Hex(0xff6f9f),
+                green = Color::Hex(0x3cc3a0);
     std::vector<ReferenceStamp> strokes;
     auto add = [&](int times, ReferenceStamp s) { strokes.insert(strokes.end(), times, s); };
     add(3, {Vec3(0.1f, 0.2f, -0.45f), Vec3(0.1f, 0.2f, -0.45f), 0.25f, 0.75f, 1, pink});
@@ -246,7 +247,8 @@ TEST_F(PaintableTextureTest, StrokesMatchAPlainStampTexelByTexel) {
             }
             ++want[best];
         }
-        for (int r = 0; r < 3; ++r) EXPECT_EQ(counter->CountAt(size_t(r)), want[r]) << "cell " << cellSize;
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(counter->CountAt(size_t(r)), want[r]) << "cell " << cellSize;
         // The strokes did more than fill: soft edges left texels between the colours.
         EXPECT_GT(want[1], 100);
         EXPECT_GT(want[2], 20);
