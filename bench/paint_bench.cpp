@@ -2,8 +2,9 @@
 // scene's own painting set: the brush node moves over the shoe in rows (a screen width of
 // drag every 3 s), its line hit emitter hands the sphere brush the segment and the sweep
 // since the last frame, the colour counter follows the changed texels, and the panel
-// reads the coverage. Measured in one run: one brush stamp, the per-frame coverage read,
-// frames of painting (all of them, and those that changed texels), and a full recount.
+// reads the coverage. Measured in one run: one brush stamp (and the same stamp repeated),
+// the per-frame coverage read, frames of painting (all of them, and those that changed
+// texels), and a full recount.
 //
 // Goals: a frame of painting at most 5 % of one full recount; its p50 under 0.5 ms.
 #include <benchmark/benchmark.h>
@@ -114,6 +115,16 @@ void BM_PaintShoe1024(benchmark::State& state) {
             s.brush->PaintAt(p);
             stamp.push_back(Micros(Clock::now() - t0));
         }
+        // The same stamp again where it just painted, as a finger resting on the shoe: the
+        // core is the colour already and the soft edge takes one more step towards it.
+        std::vector<double> restamp;
+        for (int i = 0; i < 100 && !seen.empty(); ++i) {
+            Vec3 p = seen[(size_t(i) * 104729) % seen.size()];
+            s.brush->PaintAt(p);
+            auto t0 = Clock::now();
+            s.brush->PaintAt(p);
+            restamp.push_back(Micros(Clock::now() - t0));
+        }
         s.surface->Clear(Color::Hex(0xFFF3EA));
         s.brush->color = s.target->color;
         s.counter->Total();
@@ -150,6 +161,7 @@ void BM_PaintShoe1024(benchmark::State& state) {
         state.counters["painted_share"] =
             1 - double(s.counter->Count(s.base)) / std::max(1, s.counter->Total());
         state.counters["stamp_p50_us"] = Percentile(stamp, 0.5);
+        state.counters["restamp_p50_us"] = Percentile(restamp, 0.5);
         state.counters["read_p50_us"] = Percentile(read, 0.5);
         state.counters["frame_p50_us"] = Percentile(frame, 0.5);
         state.counters["frame_p90_us"] = Percentile(frame, 0.9);

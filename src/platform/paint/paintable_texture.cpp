@@ -2,6 +2,7 @@
 #include "platform/paint/paintable_texture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +25,72 @@ constexpr size_t kMaxCells = size_t(1) << 20;
 
 float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
+}
+
+// The loops below vectorise (the build lets the compiler evaluate their float comparisons
+// speculatively and skip errno for square roots; no value changes).
+
+// A brush segment in a node's local space with the metric of its world lengths.
+struct Capsule {
+    Vec3 a, e, ge;                       // start, start to end, and G e
+    float invEge;                        // 1 / eᵀG e, 0 for a point
+    float g00, g11, g22, g01, g02, g12;  // G, off-diagonal terms doubled
+    bool isotropic;                      // G = g00 I
+};
+
+// Squared world distance of each point to the segment, over point streams.
+void Distances(const Capsule& k, const float* px, const float* py, const float* pz, uint32_t n,
+               float* out) {
+    // Locals, so the stores cannot alias them.
+    const float ax = k.a.x, ay = k.a.y, az = k.a.z, ex = k.e.x, ey = k.e.y, ez = k.e.z;
+    const float gx = k.ge.x, gy = k.ge.y, gz = k.ge.z, invEge = k.invEge;
+    const float g00 = k.g00, g11 = k.g11, g22 = k.g22, g01 = k.g01, g02 = k.g02, g12 = k.g12;
+    if (k.isotropic) {
+        for (uint32_t j = 0; j < n; ++j) {
+            const float dx = px[j] - ax, dy = py[j] - ay, dz = pz[j] - az;
+            const float t = std::min(std::max((dx * gx + dy * gy + dz * gz) * invEge, 0.f), 1.f);
+            const float qx = dx - t * ex, qy = dy - t * ey, qz = dz - t * ez;
+            out[j] = (qx * qx + qy * qy + qz * qz) * g00;
+        }
+        return;
+    }
+    for (uint32_t j = 0; j < n; ++j) {
+        const float dx = px[j] - ax, dy = py[j] - ay, dz = pz[j] - az;
+        const float t = std::min(std::max((dx * gx + dy * gy + dz * gz) * invEge, 0.f), 1.f);
+        const float qx = dx - t * ex, qy = dy - t * ey, qz = dz - t * ez;
+        out[j] = qx * qx * g00 + qy * qy * g11 + qz * qz * g22 + qx * qy * g01 + qx * qz * g02 +
+                 qy * qz * g12;
+    }
+}
+
+// The brush's strength at each squared distance inside it: full in the hard core, then a
+// smooth fall to nothing at the radius; times the opacity.
+void Strengths(const float* d2, uint32_t n, float invR, float hard, float soft, float strength,
+               float* out) {
+    for (uint32_t k = 0; k < n; ++k) {
+        const float d = std::sqrt(d2[k]) * invR;
+        const float u = (1 - d) / soft;
+        const float s = d > hard ? u * u * (3 - 2 * u) : 1.f;
+        out[k] = strength * s;
+    }
+}
+
+// Each candidate's colour one application of `alpha` towards the target, per channel
+// rounded half away from zero (uint8 arithmetic, four channels a texel).
+void Blends(const PackedColor* before, const float* alpha, uint32_t n, PackedColor target,
+            PackedColor* after) {
+    const int t0 = int(target & 255), t1 = int((target >> 8) & 255), t2 = int((target >> 16) & 255),
+              t3 = int(target >> 24);
+    for (uint32_t k = 0; k < n; ++k) {
+        const PackedColor from = before[k];
+        const float a = alpha[k];
+        auto towards = [a](int f, int to) {
+            const float v = float(to - f) * a;
+            return uint32_t(f + int(v + (v >= 0 ? 0.5f : -0.5f))) & 255;
+        };
+        after[k] = towards(int(from & 255), t0) | towards(int((from >> 8) & 255), t1) << 8 |
+                   towards(int((from >> 16) & 255), t2) << 16 | towards(int(from >> 24), t3) << 24;
+    }
 }
 
 }  // namespace
@@ -169,25 +236,35 @@ bool PaintableTexture::Build() {
         if (ring[i] >= 0) ++cellStart[cellOf(point[i]) + 1];
     for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
     std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
-    entries.assign(entryCount, Entry{0, 0, 0, 0});
+    pointX.assign(entryCount, 0);
+    pointY.assign(entryCount, 0);
+    pointZ.assign(entryCount, 0);
+    entryPixel.assign(entryCount, 0);
     isPadding.assign(entryCount, 0);
     entryOfPixel.assign(n, -1);
     for (size_t i = 0; i < n; ++i) {
         if (ring[i] < 0) continue;
         uint32_t e = fill[cellOf(point[i])]++;
-        entries[e] = {point[i].x, point[i].y, point[i].z, uint32_t(i)};
+        pointX[e] = point[i].x;
+        pointY[e] = point[i].y;
+        pointZ[e] = point[i].z;
+        entryPixel[e] = uint32_t(i);
         isPadding[e] = ring[i] > 0;
         entryOfPixel[i] = int32_t(e);
     }
 
     size_t largest = 0;
-    for (size_t c = 0; c + 1 < cellStart.size(); ++c) largest = std::max<size_t>(largest, cellStart[c + 1] - cellStart[c]);
-    insideIndex.assign(largest, 0);
-    insideD2.assign(largest, 0);
+    for (size_t c = 0; c + 1 < cellStart.size(); ++c)
+        largest = std::max<size_t>(largest, cellStart[c + 1] - cellStart[c]);
     distance.assign(largest, 0);
+    candidate.assign(largest, 0);
+    hitIndex.assign(largest, 0);
+    hitStrength.assign(largest, 0);
+    hitBefore.assign(largest, 0);
+    hitAfter.assign(largest, 0);
     cellUniform.assign(cellStart.size() - 1, 1);
     cellColor.assign(cellStart.size() - 1, Pack(baseColor));
-    shown.assign(entries.size(), Pack(baseColor));
+    shown.assign(entryCount, Pack(baseColor));
 
     texture = std::make_shared<Texture>(w, h, baseColor);
     texture->name = GetNode()->name + "/Paint";
@@ -199,8 +276,8 @@ bool PaintableTexture::Build() {
 std::vector<uint32_t> PaintableTexture::SurfacePixels() const {
     std::vector<uint32_t> out;
     out.reserve(surfaceCount);
-    for (size_t e = 0; e < entries.size(); ++e)
-        if (!isPadding[e]) out.push_back(entries[e].pixel);
+    for (size_t e = 0; e < entryPixel.size(); ++e)
+        if (!isPadding[e]) out.push_back(entryPixel[e]);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -210,7 +287,7 @@ std::optional<Vec3> PaintableTexture::SurfacePoint(int x, int y) const {
         return std::nullopt;
     int32_t e = entryOfPixel[size_t(y) * texture->Width() + x];
     if (e < 0) return std::nullopt;
-    return Vec3(entries[e].x, entries[e].y, entries[e].z);
+    return Vec3(pointX[e], pointY[e], pointZ[e]);
 }
 
 // ---------------------------------------------------------------- painting
@@ -251,13 +328,12 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
     const bool isotropic = std::abs(g11 - g00) < tolerance && std::abs(g22 - g00) < tolerance &&
                            std::abs(g01) < tolerance && std::abs(g02) < tolerance &&
                            std::abs(g12) < tolerance;
+    const Capsule capsule{la, e, ge, invEge, g00, g11, g22, g01, g02, g12, isotropic};
     const float r2 = radius * radius, invR = 1.f / radius;
     const float hard = std::clamp(hardness, 0.f, 1.f);
     const float soft = 1 - hard;
     const float strength = std::min(opacity, 1.f);
     const PackedColor target = Pack(color);
-    const int tr = int(target & 255), tg = int((target >> 8) & 255), tb = int((target >> 16) & 255),
-              ta = int(target >> 24);
 
     // Cells are judged by their centre's distance to the segment, give or take half their
     // diagonal (in world units; the metric's largest stretch bounds it): a cell beyond the
@@ -278,107 +354,137 @@ int PaintableTexture::PaintCapsule(const Vec3& a, const Vec3& b, float radius, f
     };
 
     uint8_t* raw = texture->RawPixels();
-    const int w = texture->Width();
-    int rx0 = w, ry0 = texture->Height(), rx1 = -1, ry1 = -1;
     changes.clear();
-    for (int z = z0; z <= z1; ++z)
-        for (int y = y0; y <= y1; ++y) {
+    auto record = [&](uint32_t i, PackedColor before, PackedColor after) {
+        const uint32_t pixel = entryPixel[i];
+        shown[i] = after;
+        std::memcpy(raw + size_t(pixel) * 4, &after, 4);
+        changes.push_back({pixel, before, after});
+    };
+    // The brush's segment is long and slanted (a ray into the shoe), so its box holds many
+    // cells far from it: each slab and row visits only the cells a sphere of the capsule
+    // can reach along it. The span of t over [0, 1] where the segment's coordinate comes
+    // within `reach` of [lo, hi], widened a little so rounding never drops a cell.
+    const float slack = 0.01f * cell;
+    auto narrow = [&](float from, float along, float lo, float hi, float reach, float& t0,
+                      float& t1) {
+        lo -= reach + slack;
+        hi += reach + slack;
+        if (std::abs(along) < 1e-12f) return from >= lo && from <= hi && t0 <= t1;
+        float ta = (lo - from) / along, tb = (hi - from) / along;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta - 1e-4f);
+        t1 = std::min(t1, tb + 1e-4f);
+        return t0 <= t1;
+    };
+    // Cells along one axis that the segment over [t0, t1] reaches.
+    auto cells = [&](float from, float along, float reach, float origin, float t0, float t1, int lo,
+                     int hi, int& i0, int& i1) {
+        const float p0 = from + t0 * along, p1 = from + t1 * along;
+        cellRange(std::min(p0, p1) - reach - slack, std::max(p0, p1) + reach + slack, origin,
+                  hi + 1, i0, i1);
+        i0 = std::max(i0, lo);
+        i1 = std::min(i1, hi);
+        return i0 <= i1;
+    };
+    for (int z = z0; z <= z1; ++z) {
+        float tz0 = 0, tz1 = 1;
+        const float zlo = gridMin.z + z * cell;
+        if (!narrow(la.z, e.z, zlo, zlo + cell, half.z, tz0, tz1)) continue;
+        int ya, yb;
+        if (!cells(la.y, e.y, half.y, gridMin.y, tz0, tz1, y0, y1, ya, yb)) continue;
+        for (int y = ya; y <= yb; ++y) {
+            float t0 = tz0, t1 = tz1;
+            const float ylo = gridMin.y + y * cell;
+            if (!narrow(la.y, e.y, ylo, ylo + cell, half.y, t0, t1)) continue;
+            int xa, xb;
+            if (!cells(la.x, e.x, half.x, gridMin.x, t0, t1, x0, x1, xa, xb)) continue;
             const size_t row = (size_t(z) * ny + y) * nx;
-            for (int x = x0; x <= x1; ++x) {
+            if (cellStart[row + xa] == cellStart[row + xb + 1]) continue;  // a run of empty cells
+            for (int x = xa; x <= xb; ++x) {
                 const size_t c = row + x;
                 const uint32_t begin = cellStart[c], end = cellStart[c + 1];
                 if (begin == end) continue;
+                // All the brush's colour already: nothing here can change.
+                if (cellUniform[c] && cellColor[c] == target) continue;
                 const float cd2 = cellDistance2(x, y, z);
                 if (cd2 > reach2) continue;
-                const bool whole = cd2 <= core2;
-                if (whole && cellUniform[c] && cellColor[c] == target) continue;
-                if (whole) {
+                if (cd2 <= core2) {
                     // Every texel at full strength: straight to the brush's colour.
-                    for (uint32_t i = begin; i < end; ++i) {
-                        const PackedColor before = shown[i];
-                        if (before == target) continue;
-                        const uint32_t pixel = entries[i].pixel;
-                        shown[i] = target;
-                        std::memcpy(raw + size_t(pixel) * 4, &target, 4);
-                        changes.push_back({pixel, before, target});
-                        const int px = int(pixel % w), py = int(pixel / w);
-                        rx0 = std::min(rx0, px);
-                        rx1 = std::max(rx1, px);
-                        ry0 = std::min(ry0, py);
-                        ry1 = std::max(ry1, py);
-                    }
+                    for (uint32_t i = begin; i < end; ++i)
+                        if (shown[i] != target) record(i, shown[i], target);
                     cellUniform[c] = 1;
                     cellColor[c] = target;
                     continue;
                 }
-                // Pass 1: every texel's distance (a loop the compiler can vectorise),
-                // then the ones inside.
+                // Pass 1: every texel's distance (a loop the compiler vectorises over the point
+                // streams), then whether the brush may change it: inside, not yet its colour.
                 const uint32_t n = end - begin;
-                const Entry* en = entries.data() + begin;
+                const float *px = pointX.data() + begin, *py = pointY.data() + begin,
+                            *pz = pointZ.data() + begin;
+                const PackedColor* was = shown.data() + begin;
                 float* dist = distance.data();
-                if (isotropic) {
-                    for (uint32_t j = 0; j < n; ++j) {
-                        const float dx = en[j].x - la.x, dy = en[j].y - la.y, dz = en[j].z - la.z;
-                        const float t = std::min(std::max((dx * ge.x + dy * ge.y + dz * ge.z) * invEge, 0.f), 1.f);
-                        const float qx = dx - t * e.x, qy = dy - t * e.y, qz = dz - t * e.z;
-                        dist[j] = (qx * qx + qy * qy + qz * qz) * g00;
-                    }
-                } else {
-                    for (uint32_t j = 0; j < n; ++j) {
-                        const float dx = en[j].x - la.x, dy = en[j].y - la.y, dz = en[j].z - la.z;
-                        const float t = std::min(std::max((dx * ge.x + dy * ge.y + dz * ge.z) * invEge, 0.f), 1.f);
-                        const float qx = dx - t * e.x, qy = dy - t * e.y, qz = dz - t * e.z;
-                        dist[j] = qx * qx * g00 + qy * qy * g11 + qz * qz * g22 + qx * qy * g01 + qx * qz * g02 +
-                                  qy * qz * g12;
-                    }
-                }
-                uint32_t inside = 0;
+                uint32_t* hit = candidate.data();
+                uint32_t hits = 0, reached = 0;
+                Distances(capsule, px, py, pz, n, dist);
                 for (uint32_t j = 0; j < n; ++j) {
-                    insideIndex[inside] = begin + j;
-                    insideD2[inside] = dist[j];
-                    inside += dist[j] < r2;
+                    const uint32_t h = uint32_t(dist[j] < r2) & uint32_t(was[j] != target);
+                    hit[j] = h;
+                    hits += h;
+                    reached += uint32_t(was[j] == target);
                 }
-                // Pass 2: paint them.
-                for (uint32_t k = 0; k < inside; ++k) {
-                    const uint32_t i = insideIndex[k];
-                    const PackedColor before = shown[i];
-                    if (before == target) continue;  // nothing left to change here
-                    const float d2 = insideD2[k];
-                    const uint32_t pixel = entries[i].pixel;
-                    uint8_t p[4];
-                    std::memcpy(p, &before, 4);
-                    float s = 1;
-                    const float d = std::sqrt(d2) * invR;
-                    if (d > hard) {
-                        const float u = (1 - d) / soft;
-                        s = u * u * (3 - 2 * u);
-                    }
-                    const float alpha = strength * s;
-                    // Rounds half away from zero, without a call per channel.
-                    auto towards = [alpha](int from, int to) {
-                        const float v = float(to - from) * alpha;
-                        return uint8_t(from + int(v + (v >= 0 ? 0.5f : -0.5f)));
-                    };
-                    const uint8_t next[4] = {towards(p[0], tr), towards(p[1], tg), towards(p[2], tb),
-                                             towards(p[3], ta)};
-                    PackedColor after;
-                    std::memcpy(&after, next, 4);
-                    if (after == before) continue;
-                    shown[i] = after;
-                    std::memcpy(raw + size_t(pixel) * 4, next, 4);
-                    changes.push_back({pixel, before, after});
-                    const int px = int(pixel % w), py = int(pixel / w);
-                    rx0 = std::min(rx0, px);
-                    rx1 = std::max(rx1, px);
-                    ry0 = std::min(ry0, py);
-                    ry1 = std::max(ry1, py);
+                if (hits == 0) continue;
+                // Pass 2: the candidates gathered, their strengths and blends in vectorised loops
+                // of their own, then the changed ones written.
+                uint32_t* index = hitIndex.data();
+                float* weight = hitStrength.data();
+                PackedColor* from = hitBefore.data();
+                PackedColor* to = hitAfter.data();
+                for (uint32_t j = 0, k = 0; j < n; ++j) {
+                    index[k] = j;
+                    weight[k] = dist[j];
+                    from[k] = was[j];
+                    k += hit[j];
                 }
-                // A part-painted cell holds more than one colour now, unless it already was
-                // all the brush's colour.
-                if (!(cellUniform[c] && cellColor[c] == target)) cellUniform[c] = 0;
+                Strengths(weight, hits, invR, hard, soft, strength, weight);
+                Blends(from, weight, hits, target, to);
+                bool changed = false;
+                for (uint32_t k = 0; k < hits; ++k) {
+                    if (to[k] == from[k]) continue;
+                    record(begin + index[k], from[k], to[k]);
+                    reached += to[k] == target;
+                    changed = true;
+                }
+                // A changed cell is all the brush's colour or holds more than one colour now.
+                if (changed) {
+                    cellUniform[c] = reached == n;
+                    cellColor[c] = target;
+                }
             }
         }
+    }
     if (changes.empty()) return 0;
+    // The rectangle the changes span, after the stroke: a loop of its own, with a shift for
+    // the usual power-of-two width instead of a division per texel.
+    const int w = texture->Width();
+    int rx0 = w, ry0 = texture->Height(), rx1 = -1, ry1 = -1;
+    auto span = [&](auto column, auto line) {
+        for (const TexelChange& c : changes) {
+            const int px = column(c.pixel), py = line(c.pixel);
+            rx0 = std::min(rx0, px);
+            rx1 = std::max(rx1, px);
+            ry0 = std::min(ry0, py);
+            ry1 = std::max(ry1, py);
+        }
+    };
+    if ((w & (w - 1)) == 0) {
+        const int shift = std::countr_zero(unsigned(w));
+        span([&](uint32_t p) { return int(p & uint32_t(w - 1)); },
+             [&](uint32_t p) { return int(p >> shift); });
+    } else {
+        span([&](uint32_t p) { return int(p % uint32_t(w)); },
+             [&](uint32_t p) { return int(p / uint32_t(w)); });
+    }
     texture->MarkRegionChanged({rx0, ry0, rx1 - rx0 + 1, ry1 - ry0 + 1});
     for (ColorCounter* c : counters) c->Apply(changes);
     return int(changes.size());

@@ -64,7 +64,7 @@ public:
 
     // Texels on the surface (not padding), and all painted ones (with padding).
     size_t SurfaceTexelCount() const { return surfaceCount; }
-    size_t PaintedTexelCount() const { return entries.size(); }
+    size_t PaintedTexelCount() const { return entryPixel.size(); }
     // Index-ordered list of the surface texels (without padding).
     std::vector<uint32_t> SurfacePixels() const;
     // The local surface point texel (x, y) shows; none for texels off every chart.
@@ -88,13 +88,10 @@ private:
     TexturePtr texture;
     uint64_t buildCount = 0;
     size_t surfaceCount = 0;
-    // Painted texels sorted by grid cell: local point and pixel index side by side, so a
-    // brush reads one stream per run of cells.
-    struct Entry {
-        float x, y, z;
-        uint32_t pixel;
-    };
-    std::vector<Entry> entries;
+    // Painted texels sorted by grid cell, as structure-of-arrays: a brush's distance loop
+    // reads three float streams per run of cells, which the compiler vectorises.
+    std::vector<float> pointX, pointY, pointZ;
+    std::vector<uint32_t> entryPixel;
     // Each entry's texel colour in entry order: a brush reads it where it reads the points
     // instead of hopping through the texture.
     std::vector<PackedColor> shown;
@@ -106,13 +103,20 @@ private:
     int nx = 1, ny = 1, nz = 1;
     std::vector<uint32_t> cellStart;  // nx * ny * nz + 1 offsets into the entries
     // Per cell: every texel known to be cellColor (so a stroke of that colour skips it).
+    // Kept exact for the cells a stroke changes: a cell painted all the brush's colour,
+    // in the core or by repeated soft edges, is skipped by the next stroke of that colour.
     std::vector<uint8_t> cellUniform;
     std::vector<PackedColor> cellColor;
 
     std::vector<TexelChange> changes;  // reused by every stroke
-    std::vector<uint32_t> insideIndex;  // scratch of a stroke: texels of a run inside it
-    std::vector<float> insideD2;
+    // Scratch of a stroke, one slot per texel of the largest cell: each texel's squared
+    // distance and whether the brush may change it (inside, not yet its colour), then the
+    // candidates' places in the cell, strengths and colours before and after.
     std::vector<float> distance;
+    std::vector<uint32_t> candidate;
+    std::vector<uint32_t> hitIndex;
+    std::vector<float> hitStrength;
+    std::vector<PackedColor> hitBefore, hitAfter;
     std::vector<ColorCounter*> counters;
 };
 

@@ -9,6 +9,8 @@
 
 #include "paint_fixture.h"
 #include "platform/core/log.h"
+#include "platform/paint/color_counter.h"
+#include "platform/paint/reference_color.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -139,6 +141,118 @@ TEST_F(PaintableTextureTest, GridShortcutsPaintWhatOneBigCellPaints) {
             fine->Clear(Color::White());
             plain->Clear(Color::White());
         }
+    }
+}
+
+// The stamp written the plain way: every texel that has a surface point, on a node at the
+// origin (world = local), in the same arithmetic as the brush, so the two agree exactly.
+struct ReferenceStamp {
+    Vec3 a, b;
+    float radius, hardness, opacity;
+    Color color;
+
+    // Returns how many texels changed.
+    int Apply(const PaintableTexture& p, std::vector<PackedColor>& texels) const {
+        const int w = p.GetTexture()->Width(), h = p.GetTexture()->Height();
+        const Vec3 e = b - a;
+        const float ee = glm::dot(e, e);
+        const float invEe = ee > 1e-20f ? 1.f / ee : 0.f;
+        const float hard = std::clamp(hardness, 0.f, 1.f), strength = std::min(opacity, 1.f);
+        const PackedColor to = Pack(color);
+        int changed = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::optional<Vec3> q = p.SurfacePoint(x, y);
+                if (!q) continue;
+                const Vec3 d = *q - a;
+                const float t = std::clamp((d.x * e.x + d.y * e.y + d.z * e.z) * invEe, 0.f, 1.f);
+                const Vec3 off(d.x - t * e.x, d.y - t * e.y, d.z - t * e.z);
+                const float d2 = off.x * off.x + off.y * off.y + off.z * off.z;
+                if (!(d2 < radius * radius)) continue;
+                const float r = std::sqrt(d2) * (1.f / radius);
+                float s = 1;
+                if (r > hard) {
+                    const float u = (1 - r) / (1 - hard);
+                    s = u * u * (3 - 2 * u);
+                }
+                const float alpha = strength * s;
+                PackedColor& texel = texels[size_t(y) * w + x];
+                PackedColor next = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int from = int((texel >> shift) & 255), goal = int((to >> shift) & 255);
+                    const float v = float(goal - from) * alpha;
+                    const int step = int(v + (v >= 0 ? 0.5f : -0.5f));
+                    next |= PackedColor(from + step) << shift;
+                }
+                changed += next != texel;
+                texel = next;
+            }
+        return changed;
+    }
+};
+
+TEST_F(PaintableTextureTest, StrokesMatchAPlainStampTexelByTexel) {
+    // Soft edges, partial opacity, repeated stamps (soft edges creeping towards the
+    // colour), a brush dragged in small steps as frames do, a ray through both walls, a
+    // hard edge and a colour over a colour; on grids from one texel a cell to one cell.
+    const Color base = Color::Hex(0xfff3ea), pink = Color::Hex(0xff6f9f),
+                green = Color::Hex(0x3cc3a0);
+    std::vector<ReferenceStamp> strokes;
+    auto add = [&](int times, ReferenceStamp s) { strokes.insert(strokes.end(), times, s); };
+    add(3, {Vec3(0.1f, 0.2f, -0.45f), Vec3(0.1f, 0.2f, -0.45f), 0.25f, 0.75f, 1, pink});
+    add(6, {Vec3(-0.3f, 0, -0.4f), Vec3(-0.3f, 0, -0.4f), 0.3f, 0, 0.4f, pink});
+    for (int i = 0; i < 20; ++i) {
+        const Vec3 at(-0.4f + 0.03f * i, -0.15f, -0.5f);
+        add(1, {at, at + Vec3(0, 0.2f, 0.9f), 0.12f, 0.75f, 1, pink});
+    }
+    add(4, {Vec3(0.2f, -0.7f, 0), Vec3(0.2f, 0.7f, 0.1f), 0.1f, 0.5f, 0.7f, green});
+    add(2, {Vec3(0, 0, -0.6f), Vec3(0.1f, 0, -0.3f), 0.2f, 1, 1, green});
+    add(3, {Vec3(0.05f, 0.1f, -0.5f), Vec3(0.3f, 0.1f, -0.4f), 0.3f, 0.75f, 1, pink});
+    for (float cellSize : {0.f, 0.04f, 0.15f, 10.f}) {
+        PaintableTexture* p = Paintable(primitives::CreateSphere(0.5f, 24, 16), 64, base);
+        p->cellSize = cellSize;
+        ASSERT_TRUE(p->Build());
+        auto* counter = p->GetNode()->AddComponent<ColorCounter>();
+        for (Color c : {base, pink, green}) {
+            auto* ref = Node::Create("Ref")->AddComponent<ReferenceColor>();
+            ref->color = c;
+            counter->references.emplace_back(ref);
+        }
+        counter->Total();
+        std::vector<PackedColor> expected(size_t(64) * 64, Pack(base));
+        for (size_t k = 0; k < strokes.size(); ++k) {
+            const ReferenceStamp& s = strokes[k];
+            const int want = s.Apply(*p, expected);
+            ASSERT_EQ(p->PaintCapsule(s.a, s.b, s.radius, s.hardness, s.opacity, s.color), want)
+                << "cell " << cellSize << " stroke " << k;
+            for (uint32_t pixel = 0; pixel < expected.size(); ++pixel)
+                ASSERT_EQ(TexelAt(*p, pixel), expected[pixel])
+                    << "cell " << cellSize << " stroke " << k << " pixel " << pixel;
+        }
+        // The counters followed: each surface texel to its nearest reference.
+        std::vector<int> want(3, 0);
+        int between = 0;
+        for (uint32_t pixel : p->SurfacePixels()) {
+            between += expected[pixel] != Pack(base) && expected[pixel] != Pack(pink) &&
+                       expected[pixel] != Pack(green);
+            int best = 0, bestD = -1;
+            for (int r = 0; r < 3; ++r) {
+                const PackedColor ref = Pack(counter->references[r]->color);
+                int dist = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int c = int((expected[pixel] >> shift) & 255) - int((ref >> shift) & 255);
+                    dist += c * c;
+                }
+                if (bestD < 0 || dist < bestD) best = r, bestD = dist;
+            }
+            ++want[best];
+        }
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(counter->CountAt(size_t(r)), want[r]) << "cell " << cellSize;
+        // The strokes did more than fill: soft edges left texels between the colours.
+        EXPECT_GT(want[1], 100);
+        EXPECT_GT(want[2], 20);
+        EXPECT_GT(between, 100);
     }
 }
 
