@@ -1,0 +1,194 @@
+// Levels played by the autoplay bot, frame by frame, as the game runs them: the main
+// thread's CPU time of each frame (headless) or the wall time of each drawn frame (--render:
+// 720 x 1280 on the machine's GL, the step followed by glFinish), the draw calls of each
+// frame, grouped by the step the bot sees itself in ("all": every frame), and the process's resident memory at
+// each level's end. Prints one JSON object for bench/run.
+//   level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S]
+// --draw-every N draws one frame in N (the others run every step but drawing) and counts only
+// the drawn ones: a sample of the level's frames for a short look.
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bot/main_game_player.h"
+#include "bot/workshop_player.h"
+#include "content/content.h"
+#include "platform/core/backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/process.h"
+#include "platform/core/paths.h"
+#include "platform/model/model_library.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/render_system.h"
+#include "platform/window/sdl_backend.h"
+
+namespace {
+
+struct Options {
+    bool workshop = false;
+    bool render = false;
+    int drawEvery = 1;
+    int levels = 1;
+    uint64_t seed = 1;
+};
+
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+double WallMicros() {
+    using namespace std::chrono;
+    return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1e3;
+}
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 where there is none.
+long StatusKiB(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    return -1;
+}
+
+struct Frames {
+    std::vector<double> micros;
+    std::vector<double> draws;
+};
+
+double At(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--workshop") {
+            o.workshop = true;
+        } else if (a == "--render") {
+            o.render = true;
+        } else if (a == "--draw-every" && i + 1 < argc) {
+            o.drawEvery = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--levels" && i + 1 < argc) {
+            o.levels = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--seed" && i + 1 < argc) {
+            o.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) return 2;
+    platform::SetLogQuiet(true);
+
+    // A fresh data directory, so every run starts at level 1.
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("level_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(dataDir);
+    platform::SetDataDir(dataDir);
+    platform::Prefs::Open(dataDir / "prefs.db");
+
+    platform::Engine& engine = platform::Engine::Get();
+    std::unique_ptr<platform::Backend> backend;
+    if (o.render) {
+        platform::SdlBackendOptions w;
+        w.vsync = false;
+        w.offscreen = true;
+        auto sdl = std::make_unique<platform::SdlBackend>(w);
+        if (!sdl->IsOpen()) {
+            std::fprintf(stderr, "level_bench: no offscreen GL context\n");
+            return 1;
+        }
+        backend = std::move(sdl);
+    } else {
+        backend = std::make_unique<platform::NullBackend>(platform::Vec2(720, 1280));
+    }
+    engine.SetBackend(backend.get());
+    engine.SetScreenSize(backend->DrawableSize());
+    engine.SetFixedFrameTime(1.f / 60.f);
+    engine.GetRandom().Seed(o.seed);
+
+    // As the game starts: models on the worker, then the first scene.
+    content::RegisterAll();
+    platform::model::ModelLibrary::PrewarmInBackground();
+    engine.LoadSceneNow(o.workshop ? "ShopScene" : content::FirstSceneName());
+    std::unique_ptr<bot::Player> player;
+    if (o.workshop)
+        player = std::make_unique<bot::WorkshopPlayer>(o.seed);
+    else
+        player = std::make_unique<bot::MainGamePlayer>(o.seed);
+
+    std::map<std::string, Frames> steps;
+    Frames all;  // every frame of every step
+    std::string levelEnds;
+    int frame = 0, done = 0;
+    const int frameBudget = 40000 * o.levels;
+    auto& stats = platform::RenderSystem::Stats();
+    while (done < o.levels && frame < frameBudget && !engine.QuitRequested()) {
+        ++frame;
+        player->Frame();
+        if (player->LevelsDone() != done) {
+            done = player->LevelsDone();
+            char line[128];
+            std::snprintf(line, sizeof line, "%s{\"level\": %d, \"frame\": %d, \"rss_kib\": %ld, \"hwm_kib\": %ld}",
+                          levelEnds.empty() ? "" : ", ", done, frame, StatusKiB("VmRSS"), StatusKiB("VmHWM"));
+            levelEnds += line;
+            if (done >= o.levels) break;
+        }
+        const bool counted = !o.render || frame % o.drawEvery == 0;
+        engine.SetDrawing(counted);
+        const uint64_t draws0 = stats.drawCalls;
+        const double t0 = o.render ? WallMicros() : ThreadMicros();
+        engine.Step();
+        if (o.render) platform::gl::glFinish();
+        const double t1 = o.render ? WallMicros() : ThreadMicros();
+        if (!counted) continue;
+        for (Frames* f : {&steps[player->Step()], &all}) {
+            f->micros.push_back(t1 - t0);
+            f->draws.push_back(double(stats.drawCalls - draws0));
+        }
+    }
+
+    std::printf("{\"mode\": \"%s\", \"render\": %s, \"levels_asked\": %d, \"levels_done\": %d, \"frames\": %d,\n",
+                o.workshop ? "workshop" : "main", o.render ? "true" : "false", o.levels, done, frame);
+    std::printf(" \"steps\": {");
+    const char* sep = "";
+    steps["all"] = std::move(all);
+    for (auto& [name, f] : steps) {
+        std::printf("%s\n  \"%s\": {\"frames\": %zu, \"p50_us\": %.1f, \"p99_us\": %.1f, \"max_us\": %.1f, "
+                    "\"draws_p50\": %.0f, \"draws_max\": %.0f}",
+                    sep, name.c_str(), f.micros.size(), At(f.micros, 0.5), At(f.micros, 0.99), At(f.micros, 1.0),
+                    At(f.draws, 0.5), At(f.draws, 1.0));
+        sep = ",";
+    }
+    std::printf("},\n \"level_ends\": [%s]}\n", levelEnds.c_str());
+
+    engine.SetBackend(nullptr);
+    platform::ResetProcessForTests();  // the scene's GL objects go while the context stands
+    backend.reset();
+    platform::Prefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    return done >= o.levels ? 0 : 3;
+}
