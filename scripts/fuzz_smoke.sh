@@ -8,7 +8,8 @@
 #   pattern_fuzz   the workshop's pattern assets
 #   curve_fuzz     keyframed curves and clip key lists, sampled at any time
 #   outbox_fuzz    the analytics outbox lines (escaping, one JSON object per line)
-# Usage: scripts/fuzz_smoke.sh [seconds] [target...]   (FUZZ_BUILD_DIR overrides the build dir)
+# Usage: scripts/fuzz_smoke.sh [seconds] [target...]   (FUZZ_BUILD_DIR overrides the build dir;
+# a tree already configured with the fuzz targets, such as the asan preset's, is built as it is)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -18,9 +19,11 @@ targets=("$@")
 build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 # clang 14 cannot build coroutines under -fsanitize=function together with coverage.
 san="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DATELIER_FUZZ=ON -DATELIER_TESTS=OFF -DATELIER_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null
+if ! grep -qs '^ATELIER_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DATELIER_FUZZ=ON -DATELIER_TESTS=OFF -DATELIER_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null
+fi
 jobs="$(nproc)"
 [ "$jobs" -le 8 ] || jobs=8
 cmake --build "$build" --target "${targets[@]/%/_fuzz}" -j"$jobs"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/prefs/prefs.h"
+#include "support/sanitizers.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The sanitizer run repeats these tests about ten times slower: its monkey is shorter.
-#if defined(__SANITIZE_ADDRESS__)
+#if ATELIER_ASAN
 constexpr int kMonkeyFrames = 6000;
 #else
 constexpr int kMonkeyFrames = 20000;

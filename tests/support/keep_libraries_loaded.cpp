@@ -3,7 +3,9 @@
 // module name and tests/lsan_mesa.supp could only match them by matching everything. Under
 // the sanitizers a test program therefore never unloads a shared library; the suppressions
 // then name the driver's modules, and only those.
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/sanitizers.h"
+
+#if ATELIER_ASAN
 extern "C" int dlclose(void*) {
     return 0;
 }
