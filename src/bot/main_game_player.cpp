@@ -47,23 +47,6 @@ void MainGamePlayer::Enter(const char* name) {
     inStep = 0;
 }
 
-// Presses a control once it has stayed pressable for a moment (buttons pop in).
-bool MainGamePlayer::TapWhenSettled(Node* control, int settleFrames) {
-    if (!Pressable(control)) {
-        if (settling == control) settled = 0;
-        return false;
-    }
-    if (settling != control) settling = control, settled = 0;
-    if (++settled < settleFrames) return true;
-    if (auto c = Centre(control)) {
-        finger.Lift();
-        finger.Tap(*c);
-    }
-    settled = 0;
-    settling = nullptr;
-    return true;
-}
-
 void MainGamePlayer::ReadDay() {
     Node* day = Find("Level/Face/Text");
     if (!day) return;
@@ -113,8 +96,8 @@ void MainGamePlayer::Frame() {
             if (inStep == 20) Shot("collect");
             return;
         }
-        if (settled == 40 && settling == collect) Shot("result");
-        if (TapWhenSettled(collect, 45) && settling == nullptr) collectedOn = lastDay, inStep = 0;
+        if (tap.SettledFor(collect, 40)) Shot("result");
+        if (TapWhenSettled(collect, 45) && tap.Tapped()) collectedOn = lastDay, inStep = 0;
         return;
     }
     if (Visible(Find("EndResult"))) return Enter("result");
@@ -217,7 +200,7 @@ void MainGamePlayer::Carve(Node* panel) {
     Enter("carve");
     if (Node* next = FindUnder(panel, "Next"); Visible(next)) {
         finger.Lift();
-        if (settling == next && settled == 10) Shot("carve");
+        if (tap.SettledFor(next, 10)) Shot("carve");
         TapWhenSettled(next, 25);
         return;
     }
@@ -291,7 +274,7 @@ void MainGamePlayer::Paint(Node* panel) {
     Enter("paint");
     if (Node* next = FindUnder(panel, "Next"); Visible(next)) {
         finger.Lift();
-        if (settling == next && settled == 10) Shot("paint");
+        if (tap.SettledFor(next, 10)) Shot("paint");
         TapWhenSettled(next, 25);
         return;
     }
@@ -368,7 +351,7 @@ void MainGamePlayer::Paint(Node* panel) {
 void MainGamePlayer::Diamonds(Node* panel) {
     Enter("diamonds");
     if (Node* next = FindUnder(panel, "Next"); Visible(next)) {
-        if (settling == next && settled == 10) Shot("diamonds");
+        if (tap.SettledFor(next, 10)) Shot("diamonds");
         TapWhenSettled(next, 25);
         return;
     }

@@ -10,6 +10,7 @@
 #include "bot/finger.h"
 #include "bot/player.h"
 #include "bot/screen.h"
+#include "bot/settled_tap.h"
 #include "platform/core/object.h"
 
 namespace bot {
@@ -23,7 +24,9 @@ public:
 
 private:
     void Enter(const char* name);
-    bool TapWhenSettled(Node* control, int settleFrames = 20);
+    bool TapWhenSettled(Node* control, int settleFrames = 20) {
+        return tap.Press(finger, control, settleFrames);
+    }
     void Measure(Node* panel);
     void Carve(Node* panel);
     void Paint(Node* panel);
@@ -31,11 +34,10 @@ private:
     void ReadDay();
 
     Finger finger;
+    SettledTap tap;
     std::mt19937_64 random;
     const char* step = "wait";
-    int inStep = 0;         // frames in the current step
-    int settled = 0;        // frames the control to press has been pressable
-    const Node* settling = nullptr;
+    int inStep = 0;  // frames in the current step
     int lastDay = -1, collectedOn = -1, levelsDone = 0;
 
     struct Gauge {

@@ -42,22 +42,6 @@ void WorkshopPlayer::Enter(const char* name) {
     pictured = false;
 }
 
-bool WorkshopPlayer::TapWhenSettled(Node* control, int settleFrames) {
-    if (!Pressable(control)) {
-        if (settling == control) settled = 0;
-        return false;
-    }
-    if (settling != control) settling = control, settled = 0;
-    if (++settled < settleFrames) return true;
-    if (auto c = Centre(control)) {
-        finger.Lift();
-        finger.Tap(*c);
-    }
-    settled = 0;
-    settling = nullptr;
-    return true;
-}
-
 // A point on the blank as it shows now (it moves between the states): u along it from 0
 // to 1, v across it from -1 (bottom) to 1 (top), inside its outline on screen.
 std::optional<Vec2> WorkshopPlayer::OnWood(float u, float v) const {
@@ -124,15 +108,15 @@ void WorkshopPlayer::Frame() {
     }
     if (Node* again = Find("TryAgain/Button"); Visible(again)) {
         Enter("try-again");
-        if (settling == again && settled == 5) Shot("try-again");
+        if (tap.SettledFor(again, 5)) Shot("try-again");
         TapWhenSettled(again, 30);
         return;
     }
     if (Visible(Find("Canvas/EvaluatingPanel"))) {
         Enter("evaluate");
         Node* next = Find("Canvas/Next");
-        if (settling == next && settled == 150) Shot("evaluate");
-        if (TapWhenSettled(next, 160) && settling == nullptr) awaitingLevel = true;
+        if (tap.SettledFor(next, 150)) Shot("evaluate");
+        if (TapWhenSettled(next, 160) && tap.Tapped()) awaitingLevel = true;
         return;
     }
     if (Node* decals = Find("Canvas/DecalTools"); Visible(decals)) return Decal(decals);
@@ -203,7 +187,7 @@ void WorkshopPlayer::Turn(Node* chisel) {
     }
     if (inStep < 20) return;
     if (cutDone) {
-        if (settling == Find("Canvas/Next") && settled == 5) Shot("turn");
+        if (tap.SettledFor(Find("Canvas/Next"), 5)) Shot("turn");
         TapWhenSettled(Find("Canvas/Next"), 20);
         return;
     }
@@ -228,16 +212,18 @@ void WorkshopPlayer::Turn(Node* chisel) {
     if (along == path.size() / 2 && len <= kStep) Shot("turn-cutting");
 }
 
+// Once the piece stands still in its new view, one of the state's tools at random.
+void WorkshopPlayer::ChooseTool(Node* tools) {
+    if (inStep < 30 || !WoodSettled()) return;
+    toolChosen = true;
+    std::vector<Node*> buttons = FindAll(tools, "Button");
+    if (!buttons.empty())
+        if (auto c = Centre(buttons[random() % buttons.size()])) finger.Tap(*c);
+}
+
 void WorkshopPlayer::Colour(Node* tools) {
     Enter("colour");
-    if (!toolChosen && (inStep < 30 || !WoodSettled())) return;
-    if (!toolChosen) {
-        toolChosen = true;
-        std::vector<Node*> buttons = FindAll(tools, "Button");
-        if (!buttons.empty())
-            if (auto c = Centre(buttons[random() % buttons.size()])) finger.Tap(*c);
-        return;
-    }
+    if (!toolChosen) return ChooseTool(tools);
     // Rubs along the piece as it stands now, from its top down.
     constexpr int kFrames = 40, kStrokes = 5;
     if (strokes < kStrokes) {
@@ -265,14 +251,7 @@ void WorkshopPlayer::Colour(Node* tools) {
 
 void WorkshopPlayer::Decal(Node* tools) {
     Enter("decal");
-    if (!toolChosen && (inStep < 30 || !WoodSettled())) return;
-    if (!toolChosen) {
-        toolChosen = true;
-        std::vector<Node*> buttons = FindAll(tools, "Button");
-        if (!buttons.empty())
-            if (auto c = Centre(buttons[random() % buttons.size()])) finger.Tap(*c);
-        return;
-    }
+    if (!toolChosen) return ChooseTool(tools);
     if (!applied) {
         // Pressed on the broad face as it turns to the camera.
         if (!WoodFacing()) return;

@@ -12,6 +12,7 @@
 #include "bot/finger.h"
 #include "bot/player.h"
 #include "bot/screen.h"
+#include "bot/settled_tap.h"
 #include "platform/core/object.h"
 
 namespace bot {
@@ -25,9 +26,12 @@ public:
 
 private:
     void Enter(const char* name);
-    bool TapWhenSettled(Node* control, int settleFrames = 20);
+    bool TapWhenSettled(Node* control, int settleFrames = 20) {
+        return tap.Press(finger, control, settleFrames);
+    }
     void Turn(Node* chisel);
     bool PlanCut(Node* chisel);
+    void ChooseTool(Node* tools);
     void Colour(Node* tools);
     void Decal(Node* tools);
     Vec2 Screen(Vec2 plane) const;
@@ -36,12 +40,11 @@ private:
     bool WoodFacing() const;
 
     Finger finger;
+    SettledTap tap;
     std::mt19937_64 random;
     std::unique_ptr<Player> shop;  // finishes a shoe order that stands between it and the workshop
     const char* step = "wait";
     int inStep = 0;
-    int settled = 0;
-    const Node* settling = nullptr;
     int levelsDone = 0;
     bool awaitingLevel = false;
 

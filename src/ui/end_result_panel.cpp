@@ -10,6 +10,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/fade_group.h"
 #include "ui/play_ui.h"
 
 namespace game {
@@ -35,15 +36,6 @@ void PopIn(platform::Node* node, float duration) {
     node->SetLocalScale(Vec3(0));
     node->SetActive(true);
     tw::DoScale(node, 1.f, duration);
-}
-
-Routine Fade(platform::Ref<platform::ui::CanvasGroup> cg, float from, float to, float duration) {
-    float timer = 0;
-    while (timer < duration) {
-        timer += platform::GetTime().deltaTime;
-        if (cg) cg->alpha = from + (to - from) * std::clamp(timer / duration, 0.f, 1.f);
-        co_await platform::EndOfFrame();
-    }
 }
 
 }  // namespace
@@ -93,7 +85,7 @@ void EndResultPanel::SetResultMassage(const std::string& name, const std::string
 
 Routine EndResultPanel::ShowCOR() {
     // 1. Reveal the picture.
-    co_await Fade(mask, mask ? mask->alpha : 1.f, 0, 0.5f);
+    co_await FadeGroup(mask, mask ? mask->alpha : 1.f, 0, 0.5f);
     // 2. Shrink it to a 512-unit square.
     if (pictureMask) pictureMask->SetActive(false);
     if (picture) {
@@ -102,7 +94,7 @@ Routine EndResultPanel::ShowCOR() {
     }
     co_await platform::Wait(0.1f);
     // 3. The card behind the texts.
-    co_await Fade(canvasGroupBg, 0, 1, 0.2f);
+    co_await FadeGroup(canvasGroupBg, 0, 1, 0.2f);
     if (canvasGroupBg) canvasGroupBg->alpha = 1;
     // 4. Name, verdict and likes together; the HUD's money and settings come back.
     for (platform::Node* n : {NodeOf(nameText), NodeOf(evaluationText), NodeOf(likeText)})

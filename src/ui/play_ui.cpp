@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui/audio_manager.h"
+#include "ui/fade_group.h"
 #include "ui/haptics_feedback.h"
 #include "ui/toast_manager.h"
 
@@ -26,17 +27,6 @@ namespace {
 
 void SetActive(const platform::Ref<platform::Node>& node, bool active) {
     if (node) node->SetActive(active);
-}
-
-// One fade step per frame, at the end of the frame, until the timer reaches duration.
-Routine FadeMask(platform::Ref<platform::ui::CanvasGroup> cg, float from, float to,
-                 float duration) {
-    float timer = 0;
-    while (timer < duration) {
-        timer += platform::GetTime().deltaTime;
-        if (cg) cg->alpha = from + (to - from) * std::clamp(timer / duration, 0.f, 1.f);
-        co_await platform::EndOfFrame();
-    }
 }
 
 }  // namespace
@@ -76,9 +66,9 @@ Routine PlayUI::ShowMaskCOR(float delay) {
     if (cg) cg->alpha = 0;
     brackMask->SetActive(true);
     co_await platform::Wait(0.2f);
-    co_await FadeMask(cg, 0, 1, 0.3f);
+    co_await FadeGroup(cg, 0, 1, 0.3f);
     // The fade out's first step runs in the same resumption that ended the fade in.
-    co_await FadeMask(cg, 1, 0, 0.5f);
+    co_await FadeGroup(cg, 1, 0, 0.5f);
     SetActive(brackMask, false);
 }
 

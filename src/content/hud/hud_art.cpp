@@ -8,58 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/texture.h"
+#include "content/hud/sdf_painter.h"
 
 namespace content::hud_art {
 
-using platform::Color;
-using platform::Vec2;
-using platform::ui::Sprite;
+using namespace content::sdf;
 using platform::ui::SpritePtr;
 
 namespace {
-
-// ---------------------------------------------------------------- distance fields
-// Shapes are given in unit space ([0, 1] on both axes, y up); negative is inside.
-
-float Circle(Vec2 p, Vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
-
-float Ellipse(Vec2 p, Vec2 c, Vec2 r) {
-    // Scaled circle: close enough to a true distance for soft shapes.
-    Vec2 q = (p - c) / r;
-    return (glm::length(q) - 1) * std::min(r.x, r.y);
-}
-
-float Box(Vec2 p, Vec2 c, Vec2 half, float radius) {
-    Vec2 q = glm::abs(p - c) - half + Vec2(radius);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - radius;
-}
-
-float Segment(Vec2 p, Vec2 a, Vec2 b, float thickness) {
-    Vec2 pa = p - a, ba = b - a;
-    float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-12f), 0.f, 1.f);
-    return glm::length(pa - ba * h) - thickness * 0.5f;
-}
-
-float Ring(Vec2 p, Vec2 c, float r, float thickness) {
-    return std::abs(glm::length(p - c) - r) - thickness * 0.5f;
-}
-
-float Polygon(Vec2 p, const std::vector<Vec2>& v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    bool inside = false;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        Vec2 e = v[j] - v[i], w = p - v[i];
-        Vec2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-12f), 0.f, 1.f);
-        d = std::min(d, glm::dot(b, b));
-        if ((v[i].y > p.y) != (v[j].y > p.y) &&
-            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
-            inside = !inside;
-    }
-    return (inside ? -1.f : 1.f) * std::sqrt(d);
-}
 
 // Angle of p around c in degrees, 0 = right, counter-clockwise.
 float AngleOf(Vec2 p, Vec2 c) {
@@ -74,101 +30,6 @@ std::vector<Vec2> Star(Vec2 c, int points, float outer, float inner, float turnD
         v.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
     }
     return v;
-}
-
-// ---------------------------------------------------------------- painter
-
-struct Bounds {
-    Vec2 min{0, 0};
-    Vec2 max{1, 1};
-};
-
-Bounds BoundsOf(const std::vector<Vec2>& pts, Vec2 offset = {0, 0}, float scale = 1) {
-    Bounds b{Vec2(1e9f), Vec2(-1e9f)};
-    for (Vec2 p : pts) {
-        b.min = glm::min(b.min, p * scale + offset);
-        b.max = glm::max(b.max, p * scale + offset);
-    }
-    return b;
-}
-
-class Painter {
-public:
-    Painter(int w, int h) : w(w), h(h), px(static_cast<size_t>(w) * h, Color::Clear()) {}
-
-    // Composites a shape over what is there; blur widens the soft edge (unit space).
-    // Pixels outside bounds (unit space, grown by the edge) are left alone.
-    void Draw(const std::function<float(Vec2)>& sdf, Color c, float blur = 0, Bounds bounds = {}) {
-        Draw(
-            sdf, [c](Vec2) { return c; }, blur, bounds);
-    }
-    void Draw(const std::function<float(Vec2)>& sdf, const std::function<Color(Vec2)>& shade,
-              float blur = 0, Bounds bounds = {}) {
-        float pixel = 1.f / static_cast<float>(std::max(w, h));
-        float edge = std::max(pixel, blur);
-        Vec2 lo = bounds.min - Vec2(2 * edge), hi = bounds.max + Vec2(2 * edge);
-        int x0 = std::max(0, static_cast<int>(lo.x * w)),
-            x1 = std::min(w, static_cast<int>(hi.x * w) + 1);
-        int y0 = std::max(0, static_cast<int>(lo.y * h)),
-            y1 = std::min(h, static_cast<int>(hi.y * h) + 1);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                Vec2 p((x + 0.5f) / w, (y + 0.5f) / h);
-                float cover = std::clamp(0.5f - sdf(p) / edge, 0.f, 1.f);
-                if (cover <= 0) continue;
-                Color s = shade(p);
-                s.a *= cover;
-                Over(px[static_cast<size_t>(y) * w + x], s);
-            }
-    }
-
-    SpritePtr ToSprite(const std::string& name, platform::Vec4 border = {0, 0, 0, 0}) const {
-        auto tex = std::make_shared<platform::Texture>(w, h);
-        tex->name = name;
-        auto& bytes = tex->MutablePixels();
-        for (size_t i = 0; i < px.size(); ++i) {
-            const Color& c = px[i];
-            bytes[i * 4 + 0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255));
-            bytes[i * 4 + 1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255));
-            bytes[i * 4 + 2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255));
-            bytes[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255));
-        }
-        tex->MarkChanged();
-        auto sprite = std::make_shared<Sprite>();
-        sprite->texture = tex;
-        sprite->border = border;
-        return sprite;
-    }
-
-private:
-    static void Over(Color& d, const Color& s) {
-        float a = s.a + d.a * (1 - s.a);
-        if (a <= 0) {
-            d = Color::Clear();
-            return;
-        }
-        d.r = (s.r * s.a + d.r * d.a * (1 - s.a)) / a;
-        d.g = (s.g * s.a + d.g * d.a * (1 - s.a)) / a;
-        d.b = (s.b * s.a + d.b * d.a * (1 - s.a)) / a;
-        d.a = a;
-    }
-
-    int w, h;
-    std::vector<Color> px;
-};
-
-// Sprites are drawn once per process and shared. They are pure functions of this code
-// (nothing the game changes), so the cache is not reset between tests.
-SpritePtr Cached(const std::string& key, const std::function<SpritePtr()>& make) {
-    static std::map<std::string, SpritePtr> cache;
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    return cache[key] = make();
-}
-
-Color WithAlpha(Color c, float a) {
-    c.a = a;
-    return c;
 }
 
 const std::vector<Vec2>& ShoeOutline() {

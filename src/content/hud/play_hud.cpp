@@ -16,6 +16,7 @@
 #include <string>
 
 #include "content/hud/hud_art.h"
+#include "content/hud/ui_layout.h"
 #include "content/shop/shop_art.h"
 #include "flow/game_manager.h"
 #include "platform/anim/animator.h"
@@ -48,27 +49,13 @@ using platform::Color;
 using platform::Node;
 using platform::Vec2;
 using platform::Vec3;
+using layout::Centered;
+using layout::Place;
+using layout::Stretch;
 
 namespace {
 
 // ---------------------------------------------------------------- helpers
-
-Node* Place(const char* name, Node* parent, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 pos) {
-    ui::RectTransform* rt = ui::CreateUINode(name, parent);
-    rt->Set(anchor, anchor, pivot, size, pos);
-    return rt->GetNode();
-}
-
-Node* Centered(const char* name, Node* parent, Vec2 size, Vec2 pos = {0, 0}) {
-    return Place(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
-}
-
-// Fills the parent, inset by `inset` on every side.
-Node* Stretch(const char* name, Node* parent, float inset = 0) {
-    ui::RectTransform* rt = ui::CreateUINode(name, parent);
-    rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset}, {0, 0});
-    return rt->GetNode();
-}
 
 ui::Image* AddImage(Node* node, ui::SpritePtr sprite, Color color = Color::White()) {
     auto* img = node->AddComponent<ui::Image>();

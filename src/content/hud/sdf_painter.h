@@ -3,6 +3,7 @@
 // Shapes are given in unit space ([0, 1] on both axes, y up); negative is inside. Cached
 // sprites are pure functions of this code, so the cache lives for the process.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -74,21 +75,42 @@ inline Color WithAlpha(Color c, float a) {
 
 // ---------------------------------------------------------------- painter
 
+// The part of a picture a shape can touch (unit space); the whole picture by default.
+struct Bounds {
+    Vec2 min{0, 0};
+    Vec2 max{1, 1};
+};
+
+inline Bounds BoundsOf(const std::vector<Vec2>& pts, Vec2 offset = {0, 0}, float scale = 1) {
+    Bounds b{Vec2(1e9f), Vec2(-1e9f)};
+    for (Vec2 p : pts) {
+        b.min = glm::min(b.min, p * scale + offset);
+        b.max = glm::max(b.max, p * scale + offset);
+    }
+    return b;
+}
+
 class Painter {
 public:
     Painter(int w, int h) : w(w), h(h), px(static_cast<size_t>(w) * h, Color::Clear()) {}
 
     // Composites a shape over what is there; blur widens the soft edge (unit space).
-    void Draw(const std::function<float(Vec2)>& sdf, Color c, float blur = 0) {
+    // Pixels outside bounds (unit space, grown by the edge) are left alone.
+    void Draw(const std::function<float(Vec2)>& sdf, Color c, float blur = 0, Bounds bounds = {}) {
         Draw(
-            sdf, [c](Vec2) { return c; }, blur);
+            sdf, [c](Vec2) { return c; }, blur, bounds);
     }
     void Draw(const std::function<float(Vec2)>& sdf, const std::function<Color(Vec2)>& shade,
-              float blur = 0) {
+              float blur = 0, Bounds bounds = {}) {
         const float pixel = 1.f / static_cast<float>(std::max(w, h));
         const float edge = std::max(pixel, blur);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+        const Vec2 lo = bounds.min - Vec2(2 * edge), hi = bounds.max + Vec2(2 * edge);
+        const int x0 = std::max(0, static_cast<int>(lo.x * w)),
+                  x1 = std::min(w, static_cast<int>(hi.x * w) + 1);
+        const int y0 = std::max(0, static_cast<int>(lo.y * h)),
+                  y1 = std::min(h, static_cast<int>(hi.y * h) + 1);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
                 Vec2 p((x + 0.5f) / w, (y + 0.5f) / h);
                 float cover = std::clamp(0.5f - sdf(p) / edge, 0.f, 1.f);
                 if (cover <= 0) continue;
@@ -98,26 +120,32 @@ public:
             }
     }
 
-    platform::ui::SpritePtr ToSprite(const std::string& name,
-                                     platform::Vec4 border = {0, 0, 0, 0}) const {
+    platform::TexturePtr ToTexture(const std::string& name) const {
         auto tex = std::make_shared<platform::Texture>(w, h);
         tex->name = name;
         auto& bytes = tex->MutablePixels();
         for (size_t i = 0; i < px.size(); ++i) {
             const Color& c = px[i];
-            bytes[i * 4 + 0] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.f, 1.f) * 255));
-            bytes[i * 4 + 1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.f, 1.f) * 255));
-            bytes[i * 4 + 2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.f, 1.f) * 255));
-            bytes[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.f, 1.f) * 255));
+            bytes[i * 4 + 0] = Byte(c.r);
+            bytes[i * 4 + 1] = Byte(c.g);
+            bytes[i * 4 + 2] = Byte(c.b);
+            bytes[i * 4 + 3] = Byte(c.a);
         }
         tex->MarkChanged();
+        return tex;
+    }
+    platform::ui::SpritePtr ToSprite(const std::string& name,
+                                     platform::Vec4 border = {0, 0, 0, 0}) const {
         auto sprite = std::make_shared<platform::ui::Sprite>();
-        sprite->texture = tex;
+        sprite->texture = ToTexture(name);
         sprite->border = border;
         return sprite;
     }
 
 private:
+    static uint8_t Byte(float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    }
     static void Over(Color& d, const Color& s) {
         const float a = s.a + d.a * (1 - s.a);
         if (a <= 0) {

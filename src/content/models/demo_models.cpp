@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/labs/model_lab.h"
+#include "content/models/model_art.h"
 #include "content/models/models.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -32,18 +33,7 @@ const Surface kGlossy{.floats = {{"_Specular", 0.3f}, {"_Smoothness", 0.7f}}};
 const Surface kSatin{.floats = {{"_Specular", 0.15f}, {"_Smoothness", 0.45f}}};
 const Surface kMetal{.floats = {{"_Specular", 0.6f}, {"_Smoothness", 0.85f}}};
 
-// Colour stops along one coordinate, eased between.
-Color Ramp(float v, std::initializer_list<std::pair<float, Color>> stops) {
-    auto it = stops.begin();
-    if (v <= it->first) return it->second;
-    for (auto next = it + 1; next != stops.end(); ++it, ++next) {
-        if (v <= next->first) {
-            float t = (v - it->first) / std::max(next->first - it->first, 1e-6f);
-            return Lerp(it->second, next->second, t * t * (3 - 2 * t));
-        }
-    }
-    return (stops.end() - 1)->second;
-}
+using models::Ramp;
 
 // Revolve: a vase with a real wall (outer surface up, lip, inner surface down).
 Model Vase() {

@@ -29,18 +29,6 @@ Surface Glow(Color tint) {
     return Surface{.shader = "Atelier/Unlit", .color = tint};
 }
 
-Color Ramp(float v, std::initializer_list<std::pair<float, Color>> stops) {
-    auto it = stops.begin();
-    if (v <= it->first) return it->second;
-    for (auto next = it + 1; next != stops.end(); ++it, ++next) {
-        if (v <= next->first) {
-            float t = (v - it->first) / std::max(next->first - it->first, 1e-6f);
-            return platform::Lerp(it->second, next->second, t * t * (3 - 2 * t));
-        }
-    }
-    return (stops.end() - 1)->second;
-}
-
 Color WoodGrain(Vec3 p, int axis, float scale, Color light, Color dark) {
     const float along = p[axis];
     const float a = p[(axis + 1) % 3], b = p[(axis + 2) % 3];

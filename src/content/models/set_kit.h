@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/art/palette.h"
+#include "content/models/model_art.h"
 #include "platform/model/kit.h"
 
 namespace content::sets {
@@ -33,8 +34,8 @@ Surface Backdrop(Color tint = Color::White());
 Surface Glow(Color tint = Color::White());
 
 // --- colour ---
-// Colour stops along one value, eased between them.
-Color Ramp(float v, std::initializer_list<std::pair<float, Color>> stops);
+// Colour stops along one value, eased between them (the object families' own).
+using models::Ramp;
 // Honey wood whose grain runs along `axis` (0 x, 1 y, 2 z): soft bands across the other two
 // coordinates, wobbling slowly along the grain. `scale` is the band spacing in model units.
 Color WoodGrain(Vec3 p, int axis, float scale, Color light = palette::kWoodLight,

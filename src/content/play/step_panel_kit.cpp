@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "content/hud/hud_art.h"
+#include "content/play/panel_kit.h"
+#include "content/play/play_parts.h"
 #include "platform/anim/animation_curve.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -21,9 +23,7 @@ namespace ui = platform::ui;
 namespace art = content::hud_art;
 
 Node* Place(const char* name, Node* parent, Vec2 anchor, Vec2 size, Vec2 pos) {
-    ui::RectTransform* rt = ui::CreateUINode(name, parent);
-    rt->Set(anchor, anchor, Vec2(0.5f), size, pos);
-    return rt->GetNode();
+    return UiRect(name, parent, anchor, size, pos);
 }
 
 namespace {
@@ -57,27 +57,12 @@ Node* Card(const char* name, Node* parent, Vec2 anchor, Vec2 size, Vec2 pos, flo
 }
 
 ui::Image* Picture(const char* name, Node* parent, Vec2 size, Vec2 pos, ui::SpritePtr sprite, Color color) {
-    Node* n = Place(name, parent, Vec2(0.5f), size, pos);
-    auto* img = n->AddComponent<ui::Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
+    return panel::Picture(name, parent, Vec2(0.5f), size, pos, std::move(sprite), color);
 }
 
 ui::Text* Label(const char* name, Node* parent, Vec2 anchor, Vec2 size, Vec2 pos, const std::string& text,
                 float fontSize, Color color) {
-    Node* n = Place(name, parent, anchor, size, pos);
-    auto* t = n->AddComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->fontStyle = ui::FontStyle::Bold;
-    t->bestFit = true;
-    t->minFontSize = fontSize * 0.5f;
-    t->raycastTarget = false;
-    return t;
+    return panel::Label(name, parent, anchor, size, pos, text, fontSize, color);
 }
 
 ui::Image* ProgressTrack(Node* parent, Vec2 size, Vec2 pos, Color fill) {

@@ -6,46 +6,15 @@
 #include <map>
 #include <memory>
 
+#include "content/hud/sdf_painter.h"
+
 namespace content::shop::art {
 
-using platform::Color;
-using platform::Vec2;
+using namespace content::sdf;
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-// ---------------------------------------------------------------- distance fields
-// Unit space ([0, 1] on both axes, y up); negative inside.
-
-float Circle(Vec2 p, Vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
-
-float Box(Vec2 p, Vec2 c, Vec2 half, float radius) {
-    Vec2 q = glm::abs(p - c) - half + Vec2(radius);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - radius;
-}
-
-float Segment(Vec2 p, Vec2 a, Vec2 b, float thickness) {
-    Vec2 pa = p - a, ba = b - a;
-    float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-12f), 0.f, 1.f);
-    return glm::length(pa - ba * h) - thickness * 0.5f;
-}
-
-float Polygon(Vec2 p, const std::vector<Vec2>& v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    bool inside = false;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        Vec2 e = v[j] - v[i], w = p - v[i];
-        Vec2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-12f), 0.f, 1.f);
-        d = std::min(d, glm::dot(b, b));
-        if ((v[i].y > p.y) != (v[j].y > p.y) &&
-            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
-            inside = !inside;
-    }
-    return (inside ? -1.f : 1.f) * std::sqrt(d);
-}
 
 std::vector<Vec2> Star(Vec2 c, int points, float outer, float inner) {
     std::vector<Vec2> v;
@@ -65,76 +34,6 @@ float Heart(Vec2 p, Vec2 c, float s) {
     return std::min(lobe, tip) * s;
 }
 
-Color WithAlpha(Color c, float a) {
-    c.a = a;
-    return c;
-}
-
-// ---------------------------------------------------------------- canvas
-
-class Canvas {
-public:
-    Canvas(int w, int h) : w(w), h(h), px(static_cast<size_t>(w) * h, Color::Clear()) {}
-
-    void Draw(const std::function<float(Vec2)>& sdf, Color c, float blur = 0) {
-        Draw(sdf, [c](Vec2) { return c; }, blur);
-    }
-    void Draw(const std::function<float(Vec2)>& sdf, const std::function<Color(Vec2)>& shade,
-              float blur = 0) {
-        const float edge = std::max(1.f / static_cast<float>(std::max(w, h)), blur);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Vec2 p((x + 0.5f) / w, (y + 0.5f) / h);
-                float cover = std::clamp(0.5f - sdf(p) / edge, 0.f, 1.f);
-                if (cover <= 0) continue;
-                Color s = shade(p);
-                s.a *= cover;
-                Over(px[static_cast<size_t>(y) * w + x], s);
-            }
-    }
-
-    platform::TexturePtr ToTexture(const std::string& name) const {
-        auto tex = std::make_shared<platform::Texture>(w, h);
-        tex->name = name;
-        auto& bytes = tex->MutablePixels();
-        for (size_t i = 0; i < px.size(); ++i) {
-            const Color& c = px[i];
-            bytes[i * 4 + 0] = Byte(c.r);
-            bytes[i * 4 + 1] = Byte(c.g);
-            bytes[i * 4 + 2] = Byte(c.b);
-            bytes[i * 4 + 3] = Byte(c.a);
-        }
-        tex->MarkChanged();
-        return tex;
-    }
-    platform::ui::SpritePtr ToSprite(const std::string& name) const {
-        auto sprite = std::make_shared<platform::ui::Sprite>();
-        sprite->texture = ToTexture(name);
-        return sprite;
-    }
-
-private:
-    static uint8_t Byte(float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-    }
-    static void Over(Color& d, const Color& s) {
-        float a = s.a + d.a * (1 - s.a);
-        if (a <= 0) {
-            d = Color::Clear();
-            return;
-        }
-        // The colour of a clear texel is left white, so blending at soft edges stays light.
-        float da = d.a * (1 - s.a);
-        d.r = (s.r * s.a + d.r * da) / a;
-        d.g = (s.g * s.a + d.g * da) / a;
-        d.b = (s.b * s.a + d.b * da) / a;
-        d.a = a;
-    }
-
-    int w, h;
-    std::vector<Color> px;
-};
-
 // Pictures are pure functions of this code, so they are kept for the process.
 template <class T>
 const T& Cached(const std::string& key, const std::function<T()>& make) {
@@ -147,7 +46,7 @@ const T& Cached(const std::string& key, const std::function<T()>& make) {
 // ---------------------------------------------------------------- decals
 
 platform::TexturePtr StarDecal() {
-    Canvas c(256, 256);
+    Painter c(256, 256);
     auto star = Star({0.5f, 0.49f}, 5, 0.46f, 0.21f);
     c.Draw([&](Vec2 p) { return Polygon(p, star) - 0.02f; }, Color::Hex(0xF2A922));
     auto inner = Star({0.5f, 0.50f}, 5, 0.38f, 0.17f);
@@ -159,7 +58,7 @@ platform::TexturePtr StarDecal() {
 }
 
 platform::TexturePtr HeartDecal() {
-    Canvas c(256, 256);
+    Painter c(256, 256);
     c.Draw([](Vec2 p) { return Heart(p, {0.5f, 0.54f}, 0.62f) - 0.015f; }, Color::Hex(0xE0456E));
     c.Draw([](Vec2 p) { return Heart(p, {0.5f, 0.55f}, 0.56f); }, [](Vec2 p) {
         return Lerp(Color::Hex(0xFF5C8A), Color::Hex(0xFF9DBB), std::clamp(p.y, 0.f, 1.f));
@@ -170,7 +69,7 @@ platform::TexturePtr HeartDecal() {
 
 platform::TexturePtr StripesDecal() {
     // A round badge of candy stripes.
-    Canvas c(256, 256);
+    Painter c(256, 256);
     const Color a = Color::Hex(0x5CCB9A), b = Color::Hex(0xFFF8F1);
     c.Draw([](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.46f); }, Color::Hex(0x3FAF80));
     c.Draw([](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.41f); }, [=](Vec2 p) {
@@ -181,7 +80,7 @@ platform::TexturePtr StripesDecal() {
 }
 
 platform::TexturePtr DotsDecal() {
-    Canvas c(256, 256);
+    Painter c(256, 256);
     const Color colours[3] = {Color::Hex(0xC9B6F2), Color::Hex(0xFF8FB1), Color::Hex(0x7FC8F8)};
     const Vec2 centres[7] = {{0.5f, 0.5f},   {0.22f, 0.32f}, {0.78f, 0.30f}, {0.26f, 0.74f},
                              {0.76f, 0.72f}, {0.5f, 0.15f},  {0.5f, 0.86f}};
@@ -197,7 +96,7 @@ platform::TexturePtr DotsDecal() {
 }
 
 platform::TexturePtr FlowerDecal() {
-    Canvas c(256, 256);
+    Painter c(256, 256);
     const Vec2 ctr(0.5f, 0.5f);
     for (int i = 0; i < 6; ++i) {
         float ang = static_cast<float>(i) * kPi / 3.f;
@@ -214,7 +113,7 @@ platform::TexturePtr FlowerDecal() {
 }
 
 platform::TexturePtr MoonDecal() {
-    Canvas c(256, 256);
+    Painter c(256, 256);
     c.Draw([](Vec2 p) {
         return std::max(Circle(p, {0.46f, 0.5f}, 0.40f), -Circle(p, {0.62f, 0.60f}, 0.33f));
     },
@@ -254,7 +153,7 @@ const std::vector<Decal>& Decals() {
 platform::TexturePtr ChiselIcon(const std::string& name, const std::vector<Vec2>& outline,
                                 Color handle) {
     return Cached<platform::TexturePtr>("chisel " + name, [&] {
-        Canvas c(160, 160);
+        Painter c(160, 160);
         // The outline's bounds map to the upper part of the icon, the handle below.
         Vec2 lo(1e9f), hi(-1e9f);
         for (Vec2 p : outline) lo = glm::min(lo, p), hi = glm::max(hi, p);
@@ -275,7 +174,7 @@ platform::TexturePtr ChiselIcon(const std::string& name, const std::vector<Vec2>
 
 platform::TexturePtr CardTexture() {
     return Cached<platform::TexturePtr>("card", [] {
-        Canvas c(256, 160);
+        Painter c(256, 160);
         const float aspect = 160.f / 256.f;
         auto shape = [=](Vec2 p, float grow) {
             Vec2 q((p.x - 0.5f), (p.y - 0.5f) * aspect);
@@ -290,7 +189,7 @@ platform::TexturePtr CardTexture() {
 
 platform::ui::SpritePtr ArrowRight() {
     return Cached<platform::ui::SpritePtr>("arrow right", [] {
-        Canvas c(128, 128);
+        Painter c(128, 128);
         c.Draw([](Vec2 p) {
             return std::min(Segment(p, {0.22f, 0.5f}, {0.74f, 0.5f}, 0.13f),
                             std::min(Segment(p, {0.52f, 0.26f}, {0.77f, 0.5f}, 0.13f),
@@ -302,7 +201,7 @@ platform::ui::SpritePtr ArrowRight() {
 
 platform::ui::SpritePtr ArrowLeft() {
     return Cached<platform::ui::SpritePtr>("arrow left", [] {
-        Canvas c(128, 128);
+        Painter c(128, 128);
         c.Draw([](Vec2 p) {
             return std::min(Segment(p, {0.26f, 0.5f}, {0.78f, 0.5f}, 0.13f),
                             std::min(Segment(p, {0.48f, 0.26f}, {0.23f, 0.5f}, 0.13f),
@@ -327,7 +226,7 @@ float Spindle(Vec2 p) {
 
 platform::ui::SpritePtr Lathe() {
     return Cached<platform::ui::SpritePtr>("lathe glyph", [] {
-        Canvas c(128, 128);
+        Painter c(128, 128);
         c.Draw([](Vec2 p) { return Spindle(p); }, Color::White());
         return c.ToSprite("LatheGlyph");
     });
@@ -335,7 +234,7 @@ platform::ui::SpritePtr Lathe() {
 
 platform::ui::SpritePtr SpindleBadge() {
     return Cached<platform::ui::SpritePtr>("spindle badge", [] {
-        Canvas c(160, 160);
+        Painter c(160, 160);
         c.Draw([](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.47f); }, Color::Hex(0xFFD6E0));
         c.Draw([](Vec2 p) { return Spindle(p) - 0.012f; }, Color::Hex(0xA8683A));
         c.Draw([](Vec2 p) { return Spindle(p); }, [](Vec2 p) {

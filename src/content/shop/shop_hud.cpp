@@ -12,6 +12,7 @@
 #include <string>
 
 #include "content/hud/hud_art.h"
+#include "content/hud/ui_layout.h"
 #include "content/shop/shop_art.h"
 #include "content/shop/shop_tools.h"
 #include "flow/g.h"
@@ -39,26 +40,13 @@ namespace ui = platform::ui;
 using platform::Color;
 using platform::Node;
 using platform::Vec2;
+using layout::Centered;
+using layout::Place;
+using layout::Stretch;
 
 namespace {
 
 // ---------------------------------------------------------------- helpers
-
-Node* Place(const char* name, Node* parent, Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 pos) {
-    ui::RectTransform* rt = ui::CreateUINode(name, parent);
-    rt->Set(anchor, anchor, pivot, size, pos);
-    return rt->GetNode();
-}
-
-Node* Centered(const char* name, Node* parent, Vec2 size, Vec2 pos = {0, 0}) {
-    return Place(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
-}
-
-Node* Stretch(const char* name, Node* parent, float inset = 0) {
-    ui::RectTransform* rt = ui::CreateUINode(name, parent);
-    rt->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset, -2 * inset}, {0, 0});
-    return rt->GetNode();
-}
 
 ui::Image* AddImage(Node* node, ui::SpritePtr sprite, Color color = Color::White(),
                     bool hit = false) {

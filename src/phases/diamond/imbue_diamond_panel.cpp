@@ -3,12 +3,10 @@
 #include "flow/game_scene.h"
 #include "phases/diamond/diamond_btn.h"
 #include "platform/core/engine.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/image.h"
+#include "ui/tip_pop.h"
 
 namespace game {
-
-namespace tw = platform::tween;
 
 void ImbueDiamondPanel::Start() {
     if (progress) progress->fillAmount = 0;
@@ -52,21 +50,10 @@ platform::Routine ImbueDiamondPanel::FillTo(float target) {
 void ImbueDiamondPanel::ShowTip() {
     platform::Node* tip = currentTip.Get();
     if (!tip) return;
-    tw::KillTweens(tip);
-    tip->SetLocalScale(platform::Vec3(0));
-    tip->SetActive(true);
     platform::Ref<ImbueDiamondPanel> self(this);
-    platform::Ref<platform::Node> tipRef(tip);
-    tw::NewSequence()
-        .Append(tw::DoScale(tip, 1.2f, 0.5f))
-        .Append(tw::DoScale(tip, 1.f, 0.5f))
-        .AppendInterval(0.3f)
-        .Append(tw::DoScale(tip, 0.f, 0.5f))
-        .SetTarget(tip)
-        .OnComplete([self, tipRef] {
-            if (tipRef) tipRef->SetActive(false);
-            if (self) self->currentTip.Reset();
-        });
+    PopTip(tip, [self] {
+        if (self) self->currentTip.Reset();
+    });
 }
 
 void ImbueDiamondPanel::NoSelectOther(int currentSelecte) {

@@ -10,13 +10,12 @@
 #include "platform/paint/color_counter.h"
 #include "platform/paint/paint_system.h"
 #include "platform/paint/reference_color.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/tip_pop.h"
 
 namespace game {
 
-namespace tw = platform::tween;
 namespace paint = platform::paint;
 
 void PaintShoePanel::OnEnable() {
@@ -124,21 +123,10 @@ void PaintShoePanel::NextStepBtnOnClick() {
 void PaintShoePanel::ShowTip() {
     platform::Node* tip = currentTip.Get();
     if (!tip) return;
-    tw::KillTweens(tip);
-    tip->SetLocalScale(platform::Vec3(0));
-    tip->SetActive(true);
     platform::Ref<PaintShoePanel> self(this);
-    platform::Ref<platform::Node> tipRef(tip);
-    tw::NewSequence()
-        .Append(tw::DoScale(tip, 1.2f, 0.5f))
-        .Append(tw::DoScale(tip, 1.f, 0.5f))
-        .AppendInterval(0.3f)
-        .Append(tw::DoScale(tip, 0.f, 0.5f))
-        .SetTarget(tip)
-        .OnComplete([self, tipRef] {
-            if (tipRef) tipRef->SetActive(false);
-            if (self) self->currentTip.Reset();
-        });
+    PopTip(tip, [self] {
+        if (self) self->currentTip.Reset();
+    });
 }
 
 }  // namespace game

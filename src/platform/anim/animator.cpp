@@ -569,6 +569,25 @@ bool ValidLayer(const Runtime& r, int layer) {
     return layer >= 0 && layer < static_cast<int>(r.runs.size());
 }
 
+// The state a Play or CrossFade call names on that layer, or -1 after a line saying what
+// is missing (the controller, the layer or the state).
+int StateToStart(const Runtime& r, const char* call, std::string_view stateName, int layer,
+                 const std::string& where) {
+    if (!r.bound) {
+        Log("Animator: " + std::string(call) + "('" + std::string(stateName) +
+            "') without a controller on " + where);
+        return -1;
+    }
+    if (!ValidLayer(r, layer)) {
+        Log("Animator: " + std::string(call) + "('" + std::string(stateName) +
+            "') on missing layer " + std::to_string(layer) + " of " + where);
+        return -1;
+    }
+    int s = FindStateIndex(*r.layers[layer].source, stateName);
+    if (s < 0) Log("Animator: no state '" + std::string(stateName) + "' on " + where);
+    return s;
+}
+
 }  // namespace
 
 int Animator::LayerIndex(std::string_view layerName) const {
@@ -581,41 +600,15 @@ int Animator::LayerIndex(std::string_view layerName) const {
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     Runtime& r = Rt();
-    if (!r.bound) {
-        Log("Animator: Play('" + std::string(stateName) + "') without a controller on " +
-            Where(*this));
-        return;
-    }
-    if (!ValidLayer(r, layer)) {
-        Log("Animator: Play('" + std::string(stateName) + "') on missing layer " +
-            std::to_string(layer) + " of " + Where(*this));
-        return;
-    }
-    int s = FindStateIndex(*r.layers[layer].source, stateName);
-    if (s < 0) {
-        Log("Animator: no state '" + std::string(stateName) + "' on " + Where(*this));
-        return;
-    }
+    const int s = StateToStart(r, "Play", stateName, layer, Where(*this));
+    if (s < 0) return;
     Enter(r, layer, s, normalizedTime);
 }
 
 void Animator::CrossFade(std::string_view stateName, float seconds, int layer) {
     Runtime& r = Rt();
-    if (!r.bound) {
-        Log("Animator: CrossFade('" + std::string(stateName) + "') without a controller on " +
-            Where(*this));
-        return;
-    }
-    if (!ValidLayer(r, layer)) {
-        Log("Animator: CrossFade('" + std::string(stateName) + "') on missing layer " +
-            std::to_string(layer) + " of " + Where(*this));
-        return;
-    }
-    int s = FindStateIndex(*r.layers[layer].source, stateName);
-    if (s < 0) {
-        Log("Animator: no state '" + std::string(stateName) + "' on " + Where(*this));
-        return;
-    }
+    const int s = StateToStart(r, "CrossFade", stateName, layer, Where(*this));
+    if (s < 0) return;
     StartFade(r, layer, s, seconds);
 }
 

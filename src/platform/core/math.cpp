@@ -75,4 +75,15 @@ Vec3 Slerp(const Vec3& a, const Vec3& b, float t) {
 Vec3 TransformPoint(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.f)); }
 Vec3 TransformDirection(const Mat4& m, const Vec3& d) { return Vec3(m * Vec4(d, 0.f)); }
 
+std::pair<Vec3, Vec3> TransformBounds(const Mat4& m, const Vec3& lo, const Vec3& hi) {
+    Vec3 wlo(0), whi(0);
+    for (int c = 0; c < 8; ++c) {
+        Vec3 p = TransformPoint(m, Vec3((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y,
+                                        (c & 4) ? hi.z : lo.z));
+        wlo = c ? glm::min(wlo, p) : p;
+        whi = c ? glm::max(whi, p) : p;
+    }
+    return {wlo, whi};
+}
+
 }  // namespace platform

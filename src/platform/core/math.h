@@ -7,6 +7,8 @@
 //  - screen positions are pixels with the origin at the bottom left.
 // Matrices are GLM's column-major mat4; the same formulas serve the left-handed frame
 // because handedness only matters when projecting (see camera.h).
+#include <utility>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -50,5 +52,7 @@ float Clamp01(float v);
 float InverseLerp(float a, float b, float v);
 Vec3 TransformPoint(const Mat4& m, const Vec3& p);
 Vec3 TransformDirection(const Mat4& m, const Vec3& d);
+// The axis-aligned box (lo, hi) around the box lo..hi after m: its eight corners moved.
+std::pair<Vec3, Vec3> TransformBounds(const Mat4& m, const Vec3& lo, const Vec3& hi);
 
 }  // namespace platform

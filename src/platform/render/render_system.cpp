@@ -98,17 +98,6 @@ struct DrawItem {
     uint32_t order;  // gather order: ties keep it, without stable_sort's buffer
 };
 
-std::pair<Vec3, Vec3> WorldBox(const Mat4& m, Vec3 lo, Vec3 hi) {
-    Vec3 wlo(0), whi(0);
-    for (int c = 0; c < 8; ++c) {
-        Vec3 p = TransformPoint(m, Vec3((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y,
-                                        (c & 4) ? hi.z : lo.z));
-        wlo = c ? glm::min(wlo, p) : p;
-        whi = c ? glm::max(whi, p) : p;
-    }
-    return {wlo, whi};
-}
-
 Vec4 ToVec4(Color c, float a) {
     return Vec4(c.r, c.g, c.b, a);
 }
@@ -311,7 +300,7 @@ void RenderSystem::GatherDrawables() {
         if (skinned && d.bones) {
             std::tie(d.lo, d.hi) = skinned->WorldBounds();
         } else {
-            std::tie(d.lo, d.hi) = WorldBox(d.model, d.buffers->boundsMin, d.buffers->boundsMax);
+            std::tie(d.lo, d.hi) = TransformBounds(d.model, d.buffers->boundsMin, d.buffers->boundsMax);
         }
         s.drawables.push_back(d);
     }

@@ -36,13 +36,7 @@ ShadowBox FitShadowBox(const Vec3& lightDirection, std::span<const Vec3> viewCor
     bool any = false;
     Vec3 clo(0), chi(0);
     for (const auto& [lo, hi] : casters) {
-        Vec3 blo(0), bhi(0);
-        for (int c = 0; c < 8; ++c) {
-            Vec3 p = TransformPoint(
-                toLight, Vec3((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z));
-            blo = c ? glm::min(blo, p) : p;
-            bhi = c ? glm::max(bhi, p) : p;
-        }
+        const auto [blo, bhi] = TransformBounds(toLight, lo, hi);
         // A caster whose shadow cannot land in view is left out; so is one wholly behind
         // everything the camera sees.
         if (bhi.x < vlo.x || blo.x > vhi.x || bhi.y < vlo.y || blo.y > vhi.y || blo.z > vhi.z)

@@ -79,15 +79,7 @@ std::pair<Vec3, Vec3> SkinnedMeshRenderer::LocalBounds() {
 std::pair<Vec3, Vec3> SkinnedMeshRenderer::WorldBounds() {
     auto [lo, hi] = LocalBounds();
     if (!GetNode()) return {lo, hi};
-    Mat4 m = GetNode()->LocalToWorld();
-    Vec3 wlo(0), whi(0);
-    for (int c = 0; c < 8; ++c) {
-        Vec3 p = TransformPoint(m, Vec3((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y,
-                                        (c & 4) ? hi.z : lo.z));
-        wlo = c ? glm::min(wlo, p) : p;
-        whi = c ? glm::max(whi, p) : p;
-    }
-    return {wlo, whi};
+    return TransformBounds(GetNode()->LocalToWorld(), lo, hi);
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
