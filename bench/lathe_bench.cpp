@@ -71,7 +71,9 @@ struct Scene {
     platform::Node* chiselNode = nullptr;
 };
 
-enum class MeshMode { Incremental = 0, Full = 1, None = 2 };
+// 3: the incremental mesh with every cut subtracted from the whole polygon (the window
+// off), the step as it was before the window.
+enum class MeshMode { Incremental = 0, Full = 1, None = 2, WholePolygon = 3 };
 
 Scene MakeScene(MeshMode mode = MeshMode::Incremental) {
     platform::ResetProcessForTests();
@@ -81,9 +83,10 @@ Scene MakeScene(MeshMode mode = MeshMode::Incremental) {
     platform::Node* woodNode = platform::Node::Create("Wood", plane);
     woodNode->AddComponent<platform::MeshFilter>();
     s.wood = woodNode->AddComponent<game::TurningController>();
+    s.wood->localClip = mode != MeshMode::WholePolygon;
     if (mode != MeshMode::None) {
         s.builder = woodNode->AddComponent<game::TurningMeshBuilder>();
-        s.builder->incremental = mode == MeshMode::Incremental;
+        s.builder->incremental = mode != MeshMode::Full;
     }
     s.chiselNode = platform::Node::Create("Chisel", plane);
     s.chiselNode->SetLocalPosition(Vec3(PathAt(0), 0) + Vec3(0, -0.5f, 0));
@@ -132,7 +135,8 @@ double Area(const ClipperLib::PolyTree& tree) {
     return a;
 }
 
-// Arg 0: the game's incremental mesh rebuild; 1: a full rebuild every frame; 2: no mesh.
+// Arg 0: the game's incremental mesh rebuild; 1: a full rebuild every frame; 2: no mesh;
+// 3: as 0, every cut on the whole polygon.
 void BM_LongCarve(benchmark::State& state) {
     const auto mode = static_cast<MeshMode>(state.range(0));
     std::vector<double> tClip, tClipPaths, tStep, tMesh, tCopy, tBoost;
@@ -231,7 +235,7 @@ void BM_LongCarve(benchmark::State& state) {
 #endif
     platform::ResetProcessForTests();
 }
-BENCHMARK(BM_LongCarve)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCarve)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A full rebuild of one fixed, detailed profile, for quick comparisons.
 void BM_MeshRebuild(benchmark::State& state) {
