@@ -15,6 +15,38 @@ Wide Cross(const FixedPoint& a, const FixedPoint& b, const FixedPoint& c) {
     return static_cast<Wide>(b.X - a.X) * (c.Y - a.Y) - static_cast<Wide>(b.Y - a.Y) * (c.X - a.X);
 }
 
+// Convex (so its edges never cross): every turn the same way and the direction along x
+// reversing at most twice around the loop.
+bool IsConvex(const std::vector<FixedPoint>& path) {
+    const size_t n = path.size();
+    if (n < 3) return false;
+    bool left = false, right = false;
+    int reversals = 0;
+    int64_t lastDx = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const FixedPoint& a = path[i];
+        const FixedPoint& b = path[(i + 1) % n];
+        const FixedPoint& c = path[(i + 2) % n];
+        const Wide turn = Cross(a, b, c);
+        left |= turn > 0;
+        right |= turn < 0;
+        const int64_t dx = b.X - a.X;
+        if (dx != 0) {
+            if (lastDx != 0 && (dx > 0) != (lastDx > 0)) ++reversals;
+            lastDx = dx;
+        }
+    }
+    // The first step was compared with nothing; close the loop against it.
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t dx = path[(i + 1) % n].X - path[i].X;
+        if (dx != 0) {
+            if ((dx > 0) != (lastDx > 0)) ++reversals;
+            break;
+        }
+    }
+    return !(left && right) && reversals <= 2;
+}
+
 }  // namespace
 
 bool ProfileWindow::Build(const std::vector<FixedPoint>& profile, int64_t axisY,
@@ -80,31 +112,68 @@ bool ProfileWindow::Build(const std::vector<FixedPoint>& profile, int64_t axisY,
 
 bool ProfileWindow::BuildComb(const std::vector<FixedPoint>& profile,
                               const std::vector<FixedPoint>& clip, int64_t right) {
-    int64_t low = std::numeric_limits<int64_t>::max();
-    int64_t high = std::numeric_limits<int64_t>::min();
+    int64_t left = std::numeric_limits<int64_t>::max(), xMax = std::numeric_limits<int64_t>::min();
+    int64_t low = std::numeric_limits<int64_t>::max(), high = std::numeric_limits<int64_t>::min();
     for (const FixedPoint& c : clip) {
+        left = std::min(left, c.X);
+        xMax = std::max(xMax, c.X);
         low = std::min(low, c.Y);
         high = std::max(high, c.Y);
     }
-    // The sweep's own lowest and highest heights are rows already; they make the comb
-    // at least a triangle.
+    // The heights where a crossing can be found: where a run edge and the sweep's box
+    // share heights, and all of the sweep's when its edges may cross each other (a
+    // non-convex sweep). Each such band starts and ends at a vertex height, so only the
+    // heights strictly inside it can split its rows.
+    bands.clear();
+    if (IsConvex(clip)) {
+        for (size_t k = first; k < last; ++k) {
+            const FixedPoint& a = profile[k];
+            const FixedPoint& b = profile[k + 1];
+            if (std::max(a.X, b.X) < left || std::min(a.X, b.X) > xMax) continue;
+            const int64_t lo = std::max(std::min(a.Y, b.Y), low);
+            const int64_t hi = std::min(std::max(a.Y, b.Y), high);
+            if (lo + 1 < hi) bands.push_back({lo, hi});
+        }
+    } else if (low + 1 < high) {
+        bands.push_back({low, high});
+    }
+    comb.clear();
+    if (bands.empty()) return true;
+    std::sort(bands.begin(), bands.end());
+    size_t merged = 0;
+    for (size_t i = 1; i < bands.size(); ++i) {
+        if (bands[i].first <= bands[merged].second)
+            bands[merged].second = std::max(bands[merged].second, bands[i].second);
+        else
+            bands[++merged] = bands[i];
+    }
+    bands.resize(merged + 1);
+    auto inBand = [&](int64_t y) {
+        auto it = std::upper_bound(bands.begin(), bands.end(), std::make_pair(y, y),
+                                   [](const auto& u, const auto& v) { return u.first < v.first; });
+        if (it == bands.begin()) return false;
+        --it;
+        return y > it->first && y < it->second;
+    };
     heights.clear();
-    heights.push_back(low);
-    heights.push_back(high);
     const size_t n = profile.size();
     for (size_t k = 0; k < n; ++k) {
-        if (k == first) k = last;  // the run is in the window
-        else if (profile[k].Y >= low && profile[k].Y <= high) heights.push_back(profile[k].Y);
+        if (k == first)
+            k = last;  // the run is in the window
+        else if (inBand(profile[k].Y))
+            heights.push_back(profile[k].Y);
     }
+    if (heights.empty()) return true;
+    // The sweep's lowest and highest heights are rows already; they make the comb at
+    // least a triangle.
+    heights.push_back(low);
+    heights.push_back(high);
     std::sort(heights.begin(), heights.end());
     heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
-    comb.clear();
-    if (heights.size() < 2) return true;  // a flat sweep: no row can matter
     // Left side: one vertex per height, each step's slope (dx / dy) one more than the
     // last, so no three are collinear (the clipper would drop the middle one); the right
     // side goes straight back to the lowest height.
-    const int64_t span = high - low;
-    if (span > (int64_t{1} << 24) || heights.size() > (size_t{1} << 20) ||
+    if (high - low > (int64_t{1} << 24) || heights.size() > (size_t{1} << 20) ||
         right > platform::kClipCoordinateLimit / 2)
         return false;  // beyond what the comb's coordinates can hold
     int64_t x = right + kCombGap;

@@ -14,15 +14,16 @@
 // The clipper finds crossings between rows of its sweep line, one row boundary at every
 // vertex height of the whole input, and rounds a shallow crossing into the row it found it
 // in. So the window also carries a comb: a convex polygon beside everything, with a vertex
-// at every height of the vertices left out that lies within the sweep's height. The
-// clipper then draws the same rows where crossings can be, and rounds them the same way;
-// the comb subtracts nothing.
+// at every height of the vertices left out that lies where a crossing can be (within the
+// heights a run edge shares with the sweep's box). The clipper then draws the same rows
+// there and rounds those crossings the same way; the comb subtracts nothing.
 //
 // Where that argument does not hold (a profile that runs back in x around the window,
 // a sweep that reaches the axis, a piece cut off or split, cavities, a window as large
 // as the piece) Build or Splice says no and the caller takes the full difference.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "lathe/math_extension.h"
@@ -60,6 +61,7 @@ private:
     bool BuildComb(const std::vector<FixedPoint>& profile, const std::vector<FixedPoint>& clip,
                    int64_t right);
     std::vector<int64_t> heights;
+    std::vector<std::pair<int64_t, int64_t>> bands;
 };
 
 }  // namespace game

@@ -18,6 +18,9 @@ namespace {
 // Depth of the slab per unit radius: sqrt(35) / 6.
 constexpr float kDepth = 5.91608f;
 
+// Position, two texture coordinates and normal.
+constexpr size_t kVertexBytes = sizeof(Vec3) + 2 * sizeof(Vec2) + sizeof(Vec3);
+
 // The normal of a vertex with y = 0, as the rebuild computes it.
 Vec3 FlatNormal(float nx, float nz) {
     const float len2 = nx * nx + nz * nz;
@@ -296,6 +299,7 @@ void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
     const size_t ring = rules.size();
     const size_t N = ring - 1;
     ResizeArrays(ringCount * ring + 2 * N + 4, bp.edge->size() * 6 * N);
+    writtenBytes = mesh->vertices.size() * kVertexBytes + mesh->indices.size() * sizeof(uint32_t);
     uint32_t* tri = mesh->indices.data();
     for (size_t k = 0; k < ringCount; ++k) {
         WriteRing(k, bp);
@@ -337,8 +341,10 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     // Move the untouched end: vertices by whole rings, indices by whole blocks, their
     // values shifted by the rings gained or lost.
     const size_t oldV = mesh->vertices.size();
+    const bool moved = newSuffix != oldSuffix;  // rings gained or lost
     auto moveTail = [&](auto& arr) {
         using T = typename std::decay_t<decltype(arr)>::value_type;
+        if (!moved) return;
         if (newSuffix > oldSuffix) arr.resize(std::max(V, oldV));
         std::memmove(arr.data() + newSuffix * ring, arr.data() + oldSuffix * ring,
                      S * ring * sizeof(T));
@@ -354,7 +360,9 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const size_t from = oldJoins * 6 * N, to = newJoins * 6 * N;
     const uint32_t shift =
         static_cast<uint32_t>((newSuffix - oldSuffix) * ring);  // wraps when shrinking
-    if (to > from) {
+    if (!moved && to == from) {
+        // The suffix's triangles stay where and what they are.
+    } else if (to > from) {
         ind.resize(std::max(I, oldI));
         for (size_t i = suffixIndexCount; i-- > 0;) ind[to + i] = ind[from + i] + shift;
     } else {
@@ -371,6 +379,11 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
         if (k > 0 && records[k].skip == 0) tri = WriteRingTriangles(k, tri);
     }
     WriteCaps(bp, ind.data() + static_cast<std::ptrdiff_t>(I - 6 * N));
+    const size_t movedBytes = (moved ? S * ring * kVertexBytes : 0) +
+                              (moved || to != from ? suffixIndexCount * sizeof(uint32_t) : 0);
+    const size_t middle = newSuffix - P;
+    writtenBytes = movedBytes + (middle * ring + 2 * N + 4) * kVertexBytes +
+                   (middle + 1) * 6 * N * sizeof(uint32_t);
 }
 
 }  // namespace game
