@@ -148,7 +148,9 @@ bool ProfileWindow::BuildComb(const std::vector<FixedPoint>& profile,
             bands[++merged] = bands[i];
     }
     bands.resize(merged + 1);
+    const int64_t bandLow = bands.front().first, bandHigh = bands.back().second;
     auto inBand = [&](int64_t y) {
+        if (y <= bandLow || y >= bandHigh) return false;
         auto it = std::upper_bound(bands.begin(), bands.end(), std::make_pair(y, y),
                                    [](const auto& u, const auto& v) { return u.first < v.first; });
         if (it == bands.begin()) return false;

@@ -55,11 +55,13 @@ void TurningMeshBuilder::BuildRecords(const std::vector<Vec2>& e) {
     records.clear();
     const size_t n = e.size();
     records.push_back({MathExtension::CrossWithNormalization(e[1] - e[0]), 0, 0});
+    // Each segment's length serves both corners it touches.
+    float l2 = n > 2 ? MathExtension::NormalizeOutLength(e[1] - e[0]) : 0.f;
     for (size_t i = 1; i + 1 < n; ++i) {
         const Vec2 t1 = e[i] - e[i - 1];
         const Vec2 t2 = e[i + 1] - e[i];
-        const float l1 = MathExtension::NormalizeOutLength(t1);
-        const float l2 = MathExtension::NormalizeOutLength(t2);
+        const float l1 = l2;
+        l2 = MathExtension::NormalizeOutLength(t2);
         const int idx = static_cast<int>(i);
         if (t1.x * t2.x + t1.y * t2.y < 0.75f && l1 + l2 > 0.5f) {
             records.push_back({MathExtension::Cross(t1), idx, 0});
