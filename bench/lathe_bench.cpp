@@ -173,7 +173,8 @@ void BM_LongCarve(benchmark::State& state) {
                 ++cuts;
                 windowCuts += s.wood->LocalClipCount() - clipsBefore;
             }
-            if (s.twin->polygon != s.wood->polygon || s.twin->DetachedCount() != s.wood->DetachedCount())
+            if (s.twin->polygon != s.wood->polygon ||
+                s.twin->DetachedCount() != s.wood->DetachedCount())
                 ++windowMismatch;
             // The mesh update alone, and a memcpy of the bytes it wrote or moved.
             if (s.builder && gMeshEnd > gMeshBegin) {
@@ -278,7 +279,13 @@ void BM_LongCarve(benchmark::State& state) {
 #endif
     platform::ResetProcessForTests();
 }
-BENCHMARK(BM_LongCarve)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCarve)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A full rebuild of one fixed, detailed profile, for quick comparisons.
 void BM_MeshRebuild(benchmark::State& state) {

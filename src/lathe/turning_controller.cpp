@@ -157,7 +157,8 @@ void TurningController::UpdateEdge(size_t keepFront, size_t keepBack) {
         edge[k] = Vec2(q.x, -q.y);
     }
     for (size_t k = bFront; k < boxCount - bBack; ++k)
-        bounds[k] = BoundingBox(MathExtension::ToVector2(p[k + 1]), MathExtension::ToVector2(p[k + 2]));
+        bounds[k] =
+            BoundingBox(MathExtension::ToVector2(p[k + 1]), MathExtension::ToVector2(p[k + 2]));
 }
 
 bool TurningController::OverlapChisel(const std::vector<Vec2>&, const BoundingBox& bound) const {

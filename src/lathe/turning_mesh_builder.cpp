@@ -282,15 +282,17 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     if (rulesFallThrough) platform::Log("null null null");
 
     keys.resize(records.size());
-    for (size_t k = 0; k < records.size(); ++k)
+    lastJoins = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
         keys[k] = RingKey{e[static_cast<size_t>(records[k].edgeIndex)], records[k].skip};
+        lastJoins += k > 0 && records[k].skip == 0;
+    }
     mesh->MarkChanged();
     last = LastBuild{true, mesh->Version(), bp.x0, bp.lx, bp.ly, bp.W, bp.H};
 }
 
 bool TurningMeshBuilder::LastLayoutIntact(size_t N) const {
-    size_t joins = 0;
-    for (size_t k = 1; k < keys.size(); ++k) joins += keys[k].skip == 0;
+    const size_t joins = lastJoins;
     const size_t V = keys.size() * (N + 1) + 2 * N + 4;
     return mesh->vertices.size() == V && mesh->uv.size() == V && mesh->uv2.size() == V &&
            mesh->normals.size() == V && mesh->indices.size() == (joins + 1) * 6 * N;
@@ -327,14 +329,20 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     while (S < maxS && key(count - 1 - S) == keys[oldCount - 1 - S]) ++S;
 
     // Where the index blocks of the suffix start, before and after.
-    auto joinsBefore = [](const auto& skips, size_t upTo) {
+    // Counted over the changed middle only: the prefix's joins are the same before and
+    // after, and come from whichever of its two sides is shorter.
+    auto joinsIn = [](const auto& skips, size_t from, size_t to) {
         size_t n = 0;
-        for (size_t k = 1; k < upTo; ++k) n += skips(k) == 0;
+        for (size_t k = std::max<size_t>(from, 1); k < to; ++k) n += skips(k) == 0;
         return n;
     };
+    auto oldSkip = [&](size_t k) { return keys[k].skip; };
+    auto newSkip = [&](size_t k) { return records[k].skip; };
     const size_t oldSuffix = oldCount - S, newSuffix = count - S;
-    const size_t oldJoins = joinsBefore([&](size_t k) { return keys[k].skip; }, oldSuffix);
-    const size_t newJoins = joinsBefore([&](size_t k) { return records[k].skip; }, newSuffix);
+    const size_t prefixJoins = P <= oldCount - P ? joinsIn(oldSkip, 0, P)
+                                                 : lastJoins - joinsIn(oldSkip, P, oldCount);
+    const size_t oldJoins = prefixJoins + joinsIn(oldSkip, P, oldSuffix);
+    const size_t newJoins = prefixJoins + joinsIn(newSkip, P, newSuffix);
     const size_t oldI = mesh->indices.size();
     const size_t V = count * ring + 2 * N + 4;
     const size_t I = bp.edge->size() * 6 * N;
@@ -373,9 +381,7 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     ind.resize(I);
 
     // The changed middle, then both caps.
-    uint32_t* tri =
-        ind.data() + static_cast<std::ptrdiff_t>(
-                         joinsBefore([&](size_t k) { return records[k].skip; }, P) * 6 * N);
+    uint32_t* tri = ind.data() + static_cast<std::ptrdiff_t>(prefixJoins * 6 * N);
     for (size_t k = P; k < newSuffix; ++k) {
         WriteRing(k, bp);
         if (k > 0 && records[k].skip == 0) tri = WriteRingTriangles(k, tri);

@@ -92,6 +92,7 @@ private:
     bool LastLayoutIntact(size_t N) const;
 
     std::vector<RingKey> keys;  // per ring of the last build
+    size_t lastJoins = 0;       // rings of the last build joined to the ring before
     int reusedBuilds = 0;
     size_t writtenBytes = 0;
     LastBuild last;

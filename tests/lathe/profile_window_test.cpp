@@ -149,20 +149,42 @@ TEST_F(ProfileWindowTest, HandMadeCutsEqualTheFullDifference) {
         {"wider than the piece, below the axis", {}, Rect(-1, -2, 1, -0.5f), false, 0, false},
         {"touching nothing", {}, Rect(1, -2, 2, -0.5f), false, 0, false},
         {"inside the wood (a cavity)", {}, Rect(-0.2f, -0.8f, 0.2f, -0.6f), false, 0, false},
-        {"a cut after a cavity", {Rect(-0.2f, -0.8f, 0.2f, -0.6f)}, Rect(0.3f, -1.2f, 0.4f, -0.9f),
-         false, 0, false},
-        {"vertex exactly at the window edge", {notch},
-         fixed(notchX + m, -3000, notchX + m + 400, -1900), true, 0, false},
-        {"vertex one unit outside the window", {notch},
-         fixed(notchX + m + 1, -3000, notchX + m + 400, -1900), true, 0, false},
-        {"sweep edge on a notch wall", {notch}, fixed(notchX, -3000, notchX + 400, -1900), true, 0,
+        {"a cut after a cavity",
+         {Rect(-0.2f, -0.8f, 0.2f, -0.6f)},
+         Rect(0.3f, -1.2f, 0.4f, -0.9f),
+         false,
+         0,
+         false},
+        {"vertex exactly at the window edge",
+         {notch},
+         fixed(notchX + m, -3000, notchX + m + 400, -1900),
+         true,
+         0,
+         false},
+        {"vertex one unit outside the window",
+         {notch},
+         fixed(notchX + m + 1, -3000, notchX + m + 400, -1900),
+         true,
+         0,
+         false},
+        {"sweep edge on a notch wall",
+         {notch},
+         fixed(notchX, -3000, notchX + 400, -1900),
+         true,
+         0,
          false},
         {"tip of a tooth cut off",
          {Rect(-0.6f, -2, -0.1f, -0.5f), Rect(0.1f, -2, 0.6f, -0.5f)},
-         Rect(-0.2f, -0.8f, 0.2f, -0.7f), false, 1, false},
+         Rect(-0.2f, -0.8f, 0.2f, -0.7f),
+         false,
+         1,
+         false},
         {"beside an overhang",
          {Rect(-0.2f, -2, 0.2f, -0.6f), Rect(-0.3f, -0.6f, 0, -0.4f)},
-         Rect(-0.35f, -0.5f, -0.25f, -0.45f), true, 0, false},
+         Rect(-0.35f, -0.5f, -0.25f, -0.45f),
+         true,
+         0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,8 +227,7 @@ TEST(ProfileWindow, TakesTheRunAroundTheSweepAndClosesItOnTheAxis) {
     // Only the notch's floor spans the sweep's x-range; its walls stand beside it.
     EXPECT_EQ(w.first, 3u);
     EXPECT_EQ(w.last, 4u);
-    EXPECT_EQ(w.polygon,
-              Poly({{-0.125f, -0.5f}, {0.125f, -0.5f}, {0.125f, 0}, {-0.125f, 0}}));
+    EXPECT_EQ(w.polygon, Poly({{-0.125f, -0.5f}, {0.125f, -0.5f}, {0.125f, 0}, {-0.125f, 0}}));
     // A result without its closing path is not the window's piece.
     std::vector<FixedPoint> out;
     EXPECT_FALSE(w.Splice(p, Poly({{-0.125f, -0.5f}, {0.125f, -0.5f}, {0, -0.2f}}), out));
