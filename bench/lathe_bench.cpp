@@ -40,6 +40,7 @@ using platform::Vec2;
 using platform::Vec3;
 
 constexpr int kFrames = 20000;
+Clock::time_point gMeshBegin, gMeshEnd;
 
 double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
@@ -66,12 +67,15 @@ Vec2 PathAt(int frame) {
 
 struct Scene {
     game::TurningController* wood = nullptr;
+    game::TurningController* twin = nullptr;  // every cut on the whole polygon, untimed
     game::TurningMeshBuilder* builder = nullptr;
     game::TurningChisel* chisel = nullptr;
     platform::Node* chiselNode = nullptr;
 };
 
-enum class MeshMode { Incremental = 0, Full = 1, None = 2 };
+// 3: the incremental mesh with every cut subtracted from the whole polygon (the window
+// off), the step as it was before the window.
+enum class MeshMode { Incremental = 0, Full = 1, None = 2, WholePolygon = 3 };
 
 Scene MakeScene(MeshMode mode = MeshMode::Incremental) {
     platform::ResetProcessForTests();
@@ -81,10 +85,16 @@ Scene MakeScene(MeshMode mode = MeshMode::Incremental) {
     platform::Node* woodNode = platform::Node::Create("Wood", plane);
     woodNode->AddComponent<platform::MeshFilter>();
     s.wood = woodNode->AddComponent<game::TurningController>();
+    s.wood->localClip = mode != MeshMode::WholePolygon;
+    // Around the mesh builder's listener: the mesh update alone.
+    s.wood->AddPostShapeChangeAction([] { gMeshBegin = Clock::now(); });
     if (mode != MeshMode::None) {
         s.builder = woodNode->AddComponent<game::TurningMeshBuilder>();
-        s.builder->incremental = mode == MeshMode::Incremental;
+        s.builder->incremental = mode != MeshMode::Full;
     }
+    s.wood->AddPostShapeChangeAction([] { gMeshEnd = Clock::now(); });
+    s.twin = platform::Node::Create("Twin", plane)->AddComponent<game::TurningController>();
+    s.twin->localClip = false;
     s.chiselNode = platform::Node::Create("Chisel", plane);
     s.chiselNode->SetLocalPosition(Vec3(PathAt(0), 0) + Vec3(0, -0.5f, 0));
     auto* shape = s.chiselNode->AddComponent<game::ChiselShape>();
@@ -132,24 +142,52 @@ double Area(const ClipperLib::PolyTree& tree) {
     return a;
 }
 
-// Arg 0: the game's incremental mesh rebuild; 1: a full rebuild every frame; 2: no mesh.
+// Arg 0: the game's incremental mesh rebuild; 1: a full rebuild every frame; 2: no mesh;
+// 3: as 0, every cut on the whole polygon.
 void BM_LongCarve(benchmark::State& state) {
     const auto mode = static_cast<MeshMode>(state.range(0));
-    std::vector<double> tClip, tClipPaths, tStep, tMesh, tCopy, tBoost;
-    size_t maxPoints = 0, lastPoints = 0, maxBytes = 0, boostMismatch = 0;
+    std::vector<double> tClip, tClipPaths, tStep, tMesh, tCopy, tBoost, tUpdate, tUpdateCopy;
+    std::vector<double> updateBytes;
+    size_t maxPoints = 0, lastPoints = 0, maxBytes = 0, boostMismatch = 0, windowMismatch = 0;
+    int windowCuts = 0, cuts = 0;
     for (auto _ : state) {
         Scene s = MakeScene(mode);
         std::vector<unsigned char> src, dst;
         tClip.clear(), tClipPaths.clear(), tStep.clear(), tMesh.clear(), tCopy.clear(),
-            tBoost.clear();
+            tBoost.clear(), tUpdate.clear(), tUpdateCopy.clear(), updateBytes.clear();
+        windowMismatch = 0;
+        cuts = 0;
         for (int f = 1; f <= kFrames; ++f) {
             if (!s.wood->polygon) break;
             const std::vector<FixedPoint> subject = *s.wood->polygon;
             s.chiselNode->SetLocalPosition(Vec3(PathAt(f), 0));
             const bool wasContacting = s.chisel->contacting;
+            const int clipsBefore = s.wood->LocalClipCount();
+            gMeshBegin = gMeshEnd = {};
             const auto t0 = Clock::now();
             s.chisel->Update();  // (b): sweep, broad phase, Clip, edge, mesh rebuild
             const auto t1 = Clock::now();
+            // The same sweep on the whole polygon must leave the same workpiece.
+            if (s.twin->OverlapChisel({}, s.chisel->bound)) {
+                s.twin->Clip(*s.chisel);
+                ++cuts;
+                windowCuts += s.wood->LocalClipCount() - clipsBefore;
+            }
+            if (s.twin->polygon != s.wood->polygon ||
+                s.twin->DetachedCount() != s.wood->DetachedCount())
+                ++windowMismatch;
+            // The mesh update alone, and a memcpy of the bytes it wrote or moved.
+            if (s.builder && gMeshEnd > gMeshBegin) {
+                tUpdate.push_back(Micros(gMeshEnd - gMeshBegin));
+                const size_t bytes = s.builder->LastWrittenBytes();
+                updateBytes.push_back(static_cast<double>(bytes));
+                src.resize(std::max(src.size(), bytes), 1);
+                dst.resize(src.size());
+                const auto c0 = Clock::now();
+                std::memcpy(dst.data(), src.data(), bytes);
+                benchmark::ClobberMemory();
+                tUpdateCopy.push_back(Micros(Clock::now() - c0));
+            }
             if (!s.chisel->contacting && !wasContacting) continue;
             if (!s.chisel->contacting) continue;
             tStep.push_back(Micros(t1 - t0));
@@ -223,6 +261,16 @@ void BM_LongCarve(benchmark::State& state) {
     state.counters["c_memcpy_p50_us"] = c;
     state.counters["ratio_b_over_a"] = a > 0 ? b / a : 0;
     state.counters["ratio_full_mesh_over_memcpy"] = c > 0 ? m / c : 0;
+    // The window: share of the cuts it carried, and frames where it left another
+    // workpiece than the whole-polygon difference (must be 0).
+    state.counters["window_share"] = cuts > 0 ? static_cast<double>(windowCuts) / cuts : 0;
+    state.counters["window_mismatch_frames"] = static_cast<double>(windowMismatch);
+    // The mesh update as the game runs it, against a memcpy of the bytes it wrote or moved.
+    const double u = Percentile(tUpdate, 0.5), uc = Percentile(tUpdateCopy, 0.5);
+    state.counters["mesh_update_p50_us"] = u;
+    state.counters["mesh_update_bytes_p50"] = Percentile(updateBytes, 0.5);
+    state.counters["mesh_update_memcpy_p50_us"] = uc;
+    state.counters["ratio_mesh_update_over_memcpy"] = uc > 0 ? u / uc : 0;
 #ifdef LATHE_BENCH_BOOST
     const double boost = Percentile(tBoost, 0.5);
     state.counters["boost_p50_us"] = boost;
@@ -231,7 +279,13 @@ void BM_LongCarve(benchmark::State& state) {
 #endif
     platform::ResetProcessForTests();
 }
-BENCHMARK(BM_LongCarve)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongCarve)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A full rebuild of one fixed, detailed profile, for quick comparisons.
 void BM_MeshRebuild(benchmark::State& state) {

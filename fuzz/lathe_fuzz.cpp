@@ -5,7 +5,9 @@
 //  - the edge has n - 2 points and the bounds n - 3 (both empty while cut through);
 //  - the listeners ran exactly once per change (and not at all for an ignored Clip);
 //  - the turned mesh has the sizes its profile asks for, every index in range, and the
-//    rebuild that reuses untouched rings equals a full rebuild.
+//    rebuild that reuses untouched rings equals a full rebuild;
+//  - a twin workpiece that subtracts every sweep from its whole polygon (no window) holds
+//    the same polygon, cavities, edge, boxes and fallen pieces, point for point.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -44,8 +46,22 @@ struct Rig {
     game::TurningMeshBuilder* builder = nullptr;
     game::TurningChisel* chisel = nullptr;
     platform::Node* chiselNode = nullptr;
+    game::TurningController* twin = nullptr;  // the whole-polygon difference
     int notified = 0;
 };
+
+void CheckTwin(const Rig& r) {
+    const auto& a = *r.wood;
+    const auto& b = *r.twin;
+    Check(a.polygon == b.polygon, "the window's cut differs from the full difference");
+    Check(a.holes == b.holes, "cavities differ from the full difference");
+    Check(a.Edge() == b.Edge(), "edge differs from the full difference's");
+    Check(a.bounds.size() == b.bounds.size(), "box count differs from the full difference's");
+    for (size_t i = 0; i < a.bounds.size(); ++i)
+        Check(a.bounds[i].pointA == b.bounds[i].pointA && a.bounds[i].pointB == b.bounds[i].pointB,
+              "a box differs from the full difference's");
+    Check(a.DetachedCount() == b.DetachedCount(), "fallen pieces differ from the full difference");
+}
 
 void CheckWorkpiece(const Rig& r) {
     const auto& wood = *r.wood;
@@ -98,7 +114,8 @@ Rig MakeRig(FuzzedDataProvider& in) {
     Rig r;
     platform::Node* plane = platform::Node::Create("Lathe");
     platform::Node* woodNode = platform::Node::Create("Wood", plane);
-    woodNode->SetLocalPosition(Vec3(in.ConsumeFloatingPointInRange(-1.f, 1.f), 0, 0));
+    const Vec3 place(in.ConsumeFloatingPointInRange(-1.f, 1.f), 0, 0);
+    woodNode->SetLocalPosition(place);
     woodNode->AddComponent<platform::MeshFilter>();
     r.wood = woodNode->AddComponent<game::TurningController>();
     r.wood->width = in.ConsumeFloatingPointInRange(0.05f, 3.f);
@@ -106,6 +123,12 @@ Rig MakeRig(FuzzedDataProvider& in) {
     r.wood->circumferenceSegmentCount = in.ConsumeIntegralInRange(1, 64);
     r.builder = woodNode->AddComponent<game::TurningMeshBuilder>();
     r.wood->AddPostShapeChangeAction([&r] { ++r.notified; });
+    platform::Node* twinNode = platform::Node::Create("Twin", plane);
+    twinNode->SetLocalPosition(place);
+    r.twin = twinNode->AddComponent<game::TurningController>();
+    r.twin->width = r.wood->width;
+    r.twin->height = r.wood->height;
+    r.twin->localClip = false;
     r.chiselNode = platform::Node::Create("Chisel", plane);
     r.chiselNode->SetLocalPosition(Vec3(0, -3, 0));
     r.chiselNode->AddComponent<game::ChiselShape>()->points = Outline(in);
@@ -134,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int before = r.notified;
         if (op == 0) {
             r.wood->ResetState();
+            r.twin->ResetState();
             Check(r.notified == before + 1, "ResetState notified other than once");
         } else if (op == 1) {
             r.chisel->ChangePosition(Vec3(in.ConsumeFloatingPointInRange(-3.f, 3.f),
@@ -149,13 +173,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const bool hadPolygon = static_cast<bool>(r.wood->polygon);
             r.chisel->BuildClipPolygon(r.chisel->previousPosition, to);
             const bool overlap = r.wood->OverlapChisel(r.chisel->clipPoints, r.chisel->bound);
-            if (overlap) r.wood->Clip(*r.chisel);
+            Check(overlap == r.twin->OverlapChisel(r.chisel->clipPoints, r.chisel->bound),
+                  "broad phase differs from the full difference's");
+            if (overlap) {
+                r.wood->Clip(*r.chisel);
+                r.twin->Clip(*r.chisel);
+            }
             r.chisel->previousPosition = to;
             r.chiselNode->SetLocalPosition(Vec3(to, 0));
             const int expected = before + ((overlap && hadPolygon) ? 1 : 0);
             Check(r.notified == expected, "Clip notified other than once per change");
         }
         CheckWorkpiece(r);
+        CheckTwin(r);
     }
     platform::ResetProcessForTests();
     return 0;

@@ -119,6 +119,48 @@ void TurningController::ExtractEdge() {
     }
 }
 
+void TurningController::UpdateEdge(size_t keepFront, size_t keepBack) {
+    // Edge k is p[k + 1], box k spans p[k + 1] .. p[k + 2]: keep those whose points were
+    // kept, move the kept end to its new place and extract only the middle.
+    const std::vector<FixedPoint>& p = *polygon;
+    const size_t n = p.size();
+    if (n < 4 || edge.size() < 2) {
+        ExtractEdge();
+        return;
+    }
+    auto resizeMiddle = [](auto& list, size_t back, size_t size) {
+        const size_t old = list.size();
+        if (size > old) {
+            list.resize(size);
+            std::move_backward(list.begin() + static_cast<std::ptrdiff_t>(old - back),
+                               list.begin() + static_cast<std::ptrdiff_t>(old), list.end());
+        } else if (size < old) {
+            std::move(list.end() - static_cast<std::ptrdiff_t>(back), list.end(),
+                      list.begin() + static_cast<std::ptrdiff_t>(size - back));
+            list.resize(size);
+        }
+    };
+    auto clampKeep = [](size_t keep, size_t drop, size_t limit) {
+        return keep > drop ? std::min(keep - drop, limit) : 0;
+    };
+    const size_t edgeCount = n - 2, boxCount = n - 3;
+    const size_t limitE = std::min(edge.size(), edgeCount);
+    const size_t eFront = clampKeep(keepFront, 1, limitE);
+    const size_t eBack = std::min(clampKeep(keepBack, 1, limitE), limitE - eFront);
+    const size_t limitB = std::min(bounds.size(), boxCount);
+    const size_t bFront = clampKeep(keepFront, 2, limitB);
+    const size_t bBack = std::min(clampKeep(keepBack, 2, limitB), limitB - bFront);
+    resizeMiddle(edge, eBack, edgeCount);
+    resizeMiddle(bounds, bBack, boxCount);
+    for (size_t k = eFront; k < edgeCount - eBack; ++k) {
+        const Vec2 q = MathExtension::ToVector2(p[k + 1]);
+        edge[k] = Vec2(q.x, -q.y);
+    }
+    for (size_t k = bFront; k < boxCount - bBack; ++k)
+        bounds[k] =
+            BoundingBox(MathExtension::ToVector2(p[k + 1]), MathExtension::ToVector2(p[k + 2]));
+}
+
 bool TurningController::OverlapChisel(const std::vector<Vec2>&, const BoundingBox& bound) const {
     for (const BoundingBox& b : bounds)
         if (b.Overlap(bound)) return true;
@@ -157,19 +199,49 @@ bool TurningController::StartAtLeftAxisPoint(std::vector<FixedPoint>& path, int6
     return anchored;
 }
 
+bool TurningController::DifferenceInWindow(const std::vector<FixedPoint>& clip, int64_t axisY) {
+    // A cavity may lie anywhere under the window; the whole polygon then.
+    if (!holes.empty() || !window.Build(*polygon, axisY, clip)) return false;
+    windowSubject.assign(1, &window.polygon);
+    windowClips.assign(1, &clip);
+    if (!window.comb.empty()) windowClips.push_back(&window.comb);
+    if (!clipper->Difference(windowSubject, windowClips, results)) return false;
+    // A piece cut off or split apart: which piece stays, and the order in which the
+    // pieces fall, is the full difference's to say.
+    if (results.size() != 1 || !results[0].holes.empty()) return false;
+    if (!window.Splice(*polygon, results[0].outer, spliced)) return false;
+    results[0].outer.swap(spliced);
+    ++localClips;
+    return true;
+}
+
 void TurningController::ClipPolygon(const std::vector<FixedPoint>& clip) {
     if (!polygon) return;
-    subjects.clear();
-    subjects.push_back(&*polygon);
-    for (const auto& h : holes) subjects.push_back(&h);
-    if (!clipper->Difference(subjects, clip, results)) return;  // refused: nothing is cut
+    const FixedPoint L = MathExtension::ToVector2i(GetNode()->LocalPosition());
+    // Clipper rather than Boost.Geometry, although the latter subtracts a convex sweep
+    // in about 0.75 of the time: the window's result must equal the full difference
+    // point for point (the same rounding of crossings, the same dropped collinear
+    // points), the sweep of a non-convex chisel is self-intersecting (Boost.Geometry
+    // wants simple polygons and has no non-zero rule), and its double results would have
+    // to be rounded back to the grid.
+    const bool local = localClip && DifferenceInWindow(clip, L.Y);
+    if (!local) {
+        subjects.clear();
+        subjects.push_back(&*polygon);
+        for (const auto& h : holes) subjects.push_back(&h);
+        if (!clipper->Difference(subjects, clip, results)) return;  // refused: nothing is cut
+    }
+    // What the window left alone, for the edge (valid while the kept piece needs no turn).
+    const size_t keepFront = local ? window.first : 0;
+    const size_t keepBack = local ? polygon->size() - 1 - window.last : 0;
 
     polygon.reset();
     holes.clear();
-    const FixedPoint L = MathExtension::ToVector2i(GetNode()->LocalPosition());
+    bool turned = false;
     for (platform::ClipRegion& r : results) {
         const size_t n = r.outer.size();
         if (n < 3) continue;  // the library returns none; nothing to keep or throw
+        const FixedPoint first = r.outer[0];
         const bool anchored = StartAtLeftAxisPoint(r.outer, L.Y);
         const size_t last = anchored ? RightEndIndex(r.outer, L.Y) : n - 2;
         const float s =
@@ -179,11 +251,15 @@ void TurningController::ClipPolygon(const std::vector<FixedPoint>& clip) {
             polygon.emplace();
             polygon->swap(r.outer);
             holes.swap(r.holes);  // a cavity stays with its wood
+            turned = !(first == (*polygon)[0]);
         } else {
             Detach(std::move(r.outer));
         }
     }
-    ExtractEdge();
+    if (local && polygon && !turned)
+        UpdateEdge(keepFront, keepBack);
+    else
+        ExtractEdge();
     PostShapeChange();
 }
 

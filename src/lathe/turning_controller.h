@@ -15,6 +15,7 @@
 
 #include "lathe/bounding_box.h"
 #include "lathe/math_extension.h"
+#include "lathe/profile_window.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 
@@ -74,6 +75,10 @@ public:
     bool OverlapChisel(const std::vector<Vec2>& points, const BoundingBox& bound) const;
     // Subtracts the chisel's swept polygon.
     void Clip(const TurningChisel& chisel);
+    // Whether a cut may clip only the window of the profile its sweep can reach (see
+    // ProfileWindow); the result is the full difference either way. Off: every cut
+    // subtracts from the whole polygon (for comparisons).
+    bool localClip = true;
     // The same with any clip polygon (fixed-point, counter-clockwise).
     void ClipPolygon(const std::vector<FixedPoint>& clip);
     void SetStartFailStatus() { isStartFail = true; }
@@ -90,6 +95,8 @@ public:
 
     // Pieces detached so far (each started its own routine); for tests and the lab.
     int DetachedCount() const { return detachedCount; }
+    // Cuts that took the window instead of the whole polygon; for tests and benchmarks.
+    int LocalClipCount() const { return localClips; }
 
     void Awake() override;
     void Start() override;
@@ -98,13 +105,23 @@ public:
 
 private:
     void ExtractEdge();
+    // Re-extracts after a change that kept the first keepFront and the last keepBack
+    // points of the polygon the last extraction saw.
+    void UpdateEdge(size_t keepFront, size_t keepBack);
+    // The window's difference spliced into results[0]; false when the frame needs the
+    // full one.
+    bool DifferenceInWindow(const std::vector<FixedPoint>& clip, int64_t axisY);
     void Detach(std::vector<FixedPoint>&& piece);
     platform::Routine CreateDetachedObject(std::vector<FixedPoint> piece);
 
     std::unique_ptr<platform::PolygonClipper> clipper;
     std::vector<platform::ClipRegion> results;
     std::vector<const std::vector<FixedPoint>*> subjects;
+    ProfileWindow window;
+    std::vector<const std::vector<FixedPoint>*> windowSubject, windowClips;
+    std::vector<FixedPoint> spliced;
     int detachedCount = 0;
+    int localClips = 0;
 };
 
 }  // namespace game

@@ -18,6 +18,9 @@ namespace {
 // Depth of the slab per unit radius: sqrt(35) / 6.
 constexpr float kDepth = 5.91608f;
 
+// Position, two texture coordinates and normal.
+constexpr size_t kVertexBytes = sizeof(Vec3) + 2 * sizeof(Vec2) + sizeof(Vec3);
+
 // The normal of a vertex with y = 0, as the rebuild computes it.
 Vec3 FlatNormal(float nx, float nz) {
     const float len2 = nx * nx + nz * nz;
@@ -52,11 +55,13 @@ void TurningMeshBuilder::BuildRecords(const std::vector<Vec2>& e) {
     records.clear();
     const size_t n = e.size();
     records.push_back({MathExtension::CrossWithNormalization(e[1] - e[0]), 0, 0});
+    // Each segment's length serves both corners it touches.
+    float l2 = n > 2 ? MathExtension::NormalizeOutLength(e[1] - e[0]) : 0.f;
     for (size_t i = 1; i + 1 < n; ++i) {
         const Vec2 t1 = e[i] - e[i - 1];
         const Vec2 t2 = e[i + 1] - e[i];
-        const float l1 = MathExtension::NormalizeOutLength(t1);
-        const float l2 = MathExtension::NormalizeOutLength(t2);
+        const float l1 = l2;
+        l2 = MathExtension::NormalizeOutLength(t2);
         const int idx = static_cast<int>(i);
         if (t1.x * t2.x + t1.y * t2.y < 0.75f && l1 + l2 > 0.5f) {
             records.push_back({MathExtension::Cross(t1), idx, 0});
@@ -277,15 +282,17 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     if (rulesFallThrough) platform::Log("null null null");
 
     keys.resize(records.size());
-    for (size_t k = 0; k < records.size(); ++k)
+    lastJoins = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
         keys[k] = RingKey{e[static_cast<size_t>(records[k].edgeIndex)], records[k].skip};
+        lastJoins += k > 0 && records[k].skip == 0;
+    }
     mesh->MarkChanged();
     last = LastBuild{true, mesh->Version(), bp.x0, bp.lx, bp.ly, bp.W, bp.H};
 }
 
 bool TurningMeshBuilder::LastLayoutIntact(size_t N) const {
-    size_t joins = 0;
-    for (size_t k = 1; k < keys.size(); ++k) joins += keys[k].skip == 0;
+    const size_t joins = lastJoins;
     const size_t V = keys.size() * (N + 1) + 2 * N + 4;
     return mesh->vertices.size() == V && mesh->uv.size() == V && mesh->uv2.size() == V &&
            mesh->normals.size() == V && mesh->indices.size() == (joins + 1) * 6 * N;
@@ -296,6 +303,7 @@ void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
     const size_t ring = rules.size();
     const size_t N = ring - 1;
     ResizeArrays(ringCount * ring + 2 * N + 4, bp.edge->size() * 6 * N);
+    writtenBytes = mesh->vertices.size() * kVertexBytes + mesh->indices.size() * sizeof(uint32_t);
     uint32_t* tri = mesh->indices.data();
     for (size_t k = 0; k < ringCount; ++k) {
         WriteRing(k, bp);
@@ -321,14 +329,20 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     while (S < maxS && key(count - 1 - S) == keys[oldCount - 1 - S]) ++S;
 
     // Where the index blocks of the suffix start, before and after.
-    auto joinsBefore = [](const auto& skips, size_t upTo) {
+    // Counted over the changed middle only: the prefix's joins are the same before and
+    // after, and come from whichever of its two sides is shorter.
+    auto joinsIn = [](const auto& skips, size_t from, size_t to) {
         size_t n = 0;
-        for (size_t k = 1; k < upTo; ++k) n += skips(k) == 0;
+        for (size_t k = std::max<size_t>(from, 1); k < to; ++k) n += skips(k) == 0;
         return n;
     };
+    auto oldSkip = [&](size_t k) { return keys[k].skip; };
+    auto newSkip = [&](size_t k) { return records[k].skip; };
     const size_t oldSuffix = oldCount - S, newSuffix = count - S;
-    const size_t oldJoins = joinsBefore([&](size_t k) { return keys[k].skip; }, oldSuffix);
-    const size_t newJoins = joinsBefore([&](size_t k) { return records[k].skip; }, newSuffix);
+    const size_t prefixJoins = P <= oldCount - P ? joinsIn(oldSkip, 0, P)
+                                                 : lastJoins - joinsIn(oldSkip, P, oldCount);
+    const size_t oldJoins = prefixJoins + joinsIn(oldSkip, P, oldSuffix);
+    const size_t newJoins = prefixJoins + joinsIn(newSkip, P, newSuffix);
     const size_t oldI = mesh->indices.size();
     const size_t V = count * ring + 2 * N + 4;
     const size_t I = bp.edge->size() * 6 * N;
@@ -337,8 +351,10 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     // Move the untouched end: vertices by whole rings, indices by whole blocks, their
     // values shifted by the rings gained or lost.
     const size_t oldV = mesh->vertices.size();
+    const bool moved = newSuffix != oldSuffix;  // rings gained or lost
     auto moveTail = [&](auto& arr) {
         using T = typename std::decay_t<decltype(arr)>::value_type;
+        if (!moved) return;
         if (newSuffix > oldSuffix) arr.resize(std::max(V, oldV));
         std::memmove(arr.data() + newSuffix * ring, arr.data() + oldSuffix * ring,
                      S * ring * sizeof(T));
@@ -354,7 +370,9 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const size_t from = oldJoins * 6 * N, to = newJoins * 6 * N;
     const uint32_t shift =
         static_cast<uint32_t>((newSuffix - oldSuffix) * ring);  // wraps when shrinking
-    if (to > from) {
+    if (!moved && to == from) {
+        // The suffix's triangles stay where and what they are.
+    } else if (to > from) {
         ind.resize(std::max(I, oldI));
         for (size_t i = suffixIndexCount; i-- > 0;) ind[to + i] = ind[from + i] + shift;
     } else {
@@ -363,14 +381,17 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     ind.resize(I);
 
     // The changed middle, then both caps.
-    uint32_t* tri =
-        ind.data() + static_cast<std::ptrdiff_t>(
-                         joinsBefore([&](size_t k) { return records[k].skip; }, P) * 6 * N);
+    uint32_t* tri = ind.data() + static_cast<std::ptrdiff_t>(prefixJoins * 6 * N);
     for (size_t k = P; k < newSuffix; ++k) {
         WriteRing(k, bp);
         if (k > 0 && records[k].skip == 0) tri = WriteRingTriangles(k, tri);
     }
     WriteCaps(bp, ind.data() + static_cast<std::ptrdiff_t>(I - 6 * N));
+    const size_t movedBytes = (moved ? S * ring * kVertexBytes : 0) +
+                              (moved || to != from ? suffixIndexCount * sizeof(uint32_t) : 0);
+    const size_t middle = newSuffix - P;
+    writtenBytes = movedBytes + (middle * ring + 2 * N + 4) * kVertexBytes +
+                   (middle + 1) * 6 * N * sizeof(uint32_t);
 }
 
 }  // namespace game

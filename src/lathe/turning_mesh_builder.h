@@ -46,6 +46,8 @@ public:
 
     // Builds that reused rings of the build before (for tests and benchmarks).
     int ReusedBuildCount() const { return reusedBuilds; }
+    // Bytes of mesh arrays the last build wrote or moved (for benchmarks).
+    size_t LastWrittenBytes() const { return writtenBytes; }
     // The ring records of the last build (kept for tests; the storage is reused).
     const std::vector<EdgeVertexProp>& Records() const { return records; }
 
@@ -90,7 +92,9 @@ private:
     bool LastLayoutIntact(size_t N) const;
 
     std::vector<RingKey> keys;  // per ring of the last build
+    size_t lastJoins = 0;       // rings of the last build joined to the ring before
     int reusedBuilds = 0;
+    size_t writtenBytes = 0;
     LastBuild last;
 
     std::vector<EdgeVertexProp> records;

@@ -42,6 +42,13 @@ bool PolygonClipper::Difference(const ClipPath& subject, const ClipPath& clip,
 
 bool PolygonClipper::Difference(const std::vector<const ClipPath*>& subject, const ClipPath& clip,
                                 std::vector<ClipRegion>& out) {
+    const std::vector<const ClipPath*> one{&clip};
+    return Difference(subject, one, out);
+}
+
+bool PolygonClipper::Difference(const std::vector<const ClipPath*>& subject,
+                                const std::vector<const ClipPath*>& clip,
+                                std::vector<ClipRegion>& out) {
     auto& c = impl->clipper;
     c.Clear();
     size_t regions = 0;
@@ -51,8 +58,10 @@ bool PolygonClipper::Difference(const std::vector<const ClipPath*>& subject, con
             ToClipper(*s, impl->scratch);
             c.AddPath(impl->scratch, ClipperLib::ptSubject, true);
         }
-        ToClipper(clip, impl->scratch);
-        c.AddPath(impl->scratch, ClipperLib::ptClip, true);
+        for (const ClipPath* k : clip) {
+            ToClipper(*k, impl->scratch);
+            c.AddPath(impl->scratch, ClipperLib::ptClip, true);
+        }
         impl->tree.Clear();
         if (!c.Execute(ClipperLib::ctDifference, impl->tree, ClipperLib::pftNonZero,
                        ClipperLib::pftNonZero)) {

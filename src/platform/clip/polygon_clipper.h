@@ -41,6 +41,9 @@ public:
     bool Difference(const std::vector<const ClipPath*>& subject, const ClipPath& clip,
                     std::vector<ClipRegion>& out);
     bool Difference(const ClipPath& subject, const ClipPath& clip, std::vector<ClipRegion>& out);
+    // The same with several clip polygons (their union is subtracted).
+    bool Difference(const std::vector<const ClipPath*>& subject,
+                    const std::vector<const ClipPath*>& clip, std::vector<ClipRegion>& out);
 
 private:
     struct Impl;
