@@ -22,7 +22,7 @@ done
 # Other screens: the steps where a wide or a squarer window changes the layout most.
 rm -rf "$out/other"
 mkdir -p "$out/other"
-for screen in 16x9:854:480 3x4:480:640; do
+for screen in 16x9:640:360 3x4:480:640; do
   IFS=: read -r name w h <<<"$screen"
   for mode in shop workshop; do
     scene=()
@@ -30,8 +30,7 @@ for screen in 16x9:854:480 3x4:480:640; do
     "$bin" --autoplay --levels 1 --seed 1 "${scene[@]}" --width "$w" --height "$h" \
       --shots "$data/shots-$name-$mode" --data-dir "$data/$name-$mode" --quiet
   done
-  for shot in shop/03-carve-cutting shop/05-paint shop/06-diamonds shop/08-result \
-              workshop/01-turn-cutting workshop/04-decal; do
+  for shot in shop/02-measure workshop/01-turn-cutting; do
     IFS=/ read -r mode step <<<"$shot"
     cp "$data/shots-$name-$mode/$step.png" "$out/other/$name-$mode-$step.png"
   done

@@ -25,8 +25,9 @@ TEST_F(WideScreenPlacementTest, TakesTheWidePlaceOnlyOnAWideWindowAndGoesBack) {
         Vec2 expected;
     };
     // In order: a window resized on the fly moves the card both ways.
-    const Case cases[] = {{{360, 640}, {0, -560}}, {{640, 360}, {0, -330}}, {{480, 640}, {0, -560}},
-                          {{600, 400}, {0, -330}}, {{599, 400}, {0, -560}}, {{1280, 720}, {0, -330}}};
+    const Case cases[] = {{{360, 640}, {0, -560}}, {{640, 360}, {0, -330}},
+                          {{480, 640}, {0, -560}}, {{600, 400}, {0, -330}},
+                          {{599, 400}, {0, -560}}, {{1280, 720}, {0, -330}}};
     for (const Case& c : cases) {
         platform::Engine::Get().SetScreenSize(c.screen);
         Step();
