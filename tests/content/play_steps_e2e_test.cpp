@@ -137,6 +137,18 @@ TEST_F(PlayStepsE2ETest, TheStepRingsSitOnTheirPillAtEveryAspect) {
         EXPECT_TRUE(back.min.x >= 0 && back.max.x <= size.x && back.max.y <= size.y) << at;
         for (const auto& mark : Hud()->customerUI->stepsList)
             EXPECT_TRUE(inside(rectOf(mark->Parent()), back)) << at;
+        // The paint step's progress card, shown: its face stays on its shadow, and on the
+        // wide window the card is in the upper quarter of the screen, above the shoe.
+        platform::Node* paint = Hud()->paintUI->GetNode();
+        paint->SetActive(true);
+        Step();
+        platform::Node* card = paint->FindChild("Progress");
+        ASSERT_TRUE(card) << at;
+        EXPECT_TRUE(inside(rectOf(card->FindChild("Face")), rectOf(card))) << at;
+        if (size.x > size.y) {
+            EXPECT_GT(rectOf(card).min.y, size.y * 0.75f) << at;
+        }
+        paint->SetActive(false);
         const platform::ui::Rect money = rectOf(Hud()->money.Get());
         EXPECT_TRUE(back.max.y <= money.min.y || back.min.x >= money.max.x ||
                     back.max.x <= money.min.x)
