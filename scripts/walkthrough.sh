@@ -30,7 +30,7 @@ for screen in 16x9:640:360 3x4:480:640; do
     "$bin" --autoplay --levels 1 --seed 1 "${scene[@]}" --width "$w" --height "$h" \
       --shots "$data/shots-$name-$mode" --data-dir "$data/$name-$mode" --quiet
   done
-  for shot in shop/02-measure workshop/01-turn-cutting; do
+  for shot in shop/02-measure shop/05-paint workshop/01-turn-cutting; do
     IFS=/ read -r mode step <<<"$shot"
     cp "$data/shots-$name-$mode/$step.png" "$out/other/$name-$mode-$step.png"
   done
