@@ -157,7 +157,9 @@ TEST_F(ShopSceneE2ETest, PlayALevelByTouchFromTurningToTheNextLevel) {
     const auto& data = game::LevelManager::Instance()->playerData;
     EXPECT_GT(data.moneyScore, 400);  // a careful cut scores above 0.8
     EXPECT_EQ(ReadFile(file), "{\"levelIndex\":2,\"moneyScore\":" + std::to_string(data.moneyScore) + "}");
-    EXPECT_EQ(hud->moneyText->text, "$" + std::to_string(data.moneyScore));
+    // The label counts up to the stored money.
+    EXPECT_TRUE(StepUntil([&] { return hud->moneyText->text == "$" + std::to_string(data.moneyScore); },
+                          40));
     EXPECT_TRUE(hud->resultText->ActiveInHierarchy());
     EXPECT_FALSE(hud->tryAgain->ActiveInHierarchy());
 
