@@ -75,8 +75,8 @@ platform::Routine CanvasController::CountMoney(int32_t from, int32_t to) {
     float timer = 0;
     while (timer < kMoneyCountSeconds) {
         const float t = std::clamp(timer / kMoneyCountSeconds, 0.f, 1.f);
-        const auto value = static_cast<int32_t>(static_cast<double>(from) +
-                                                static_cast<double>(to - from) * t);
+        const auto value =
+            static_cast<int32_t>(static_cast<double>(from) + static_cast<double>(to - from) * t);
         SetText(moneyText.Get(), "$" + std::to_string(value));
         co_await platform::EndOfFrame();
         timer += platform::GetTime().deltaTime;
