@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Renders the screenshot tour of docs/walkthrough.md: one shoe-shop level and one workshop
 # level played by the autoplay bot at 720 x 1280 from empty data directories, a picture at
-# every step, into docs/img/walkthrough/{shop,workshop}/. Software GL: some minutes.
+# every step, into docs/img/walkthrough/{shop,workshop}/, and the same levels on a 16:9 and a
+# 3:4 window at a smaller size, of which a few steps are kept in docs/img/walkthrough/other/.
+# Software GL: some minutes.
 #   scripts/walkthrough.sh [path/to/atelier]     (default build/ci/atelier)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,5 +18,21 @@ for mode in shop workshop; do
   rm -rf "$out/$mode"
   "$bin" --autoplay --levels 1 --seed 1 "${scene[@]}" --width 720 --height 1280 \
     --shots "$out/$mode" --data-dir "$data/$mode" --quiet
+done
+# Other screens: the steps where a wide or a squarer window changes the layout most.
+rm -rf "$out/other"
+mkdir -p "$out/other"
+for screen in 16x9:640:360 3x4:480:640; do
+  IFS=: read -r name w h <<<"$screen"
+  for mode in shop workshop; do
+    scene=()
+    [ "$mode" = workshop ] && scene=(--scene ShopScene)
+    "$bin" --autoplay --levels 1 --seed 1 "${scene[@]}" --width "$w" --height "$h" \
+      --shots "$data/shots-$name-$mode" --data-dir "$data/$name-$mode" --quiet
+  done
+  for shot in shop/02-measure shop/05-paint workshop/01-turn-cutting; do
+    IFS=/ read -r mode step <<<"$shot"
+    cp "$data/shots-$name-$mode/$step.png" "$out/other/$name-$mode-$step.png"
+  done
 done
 ls "$out"/*/

@@ -134,9 +134,13 @@ void GameManager::RockerMove() {
 // ------------------------------------------------------------------ money
 
 void GameManager::AddMoney(int amount) {
+    const int before = G::dc().GetMoney();
     G::dc().AddMoney(amount);
     G::dc().Save();
-    if (playUI) playUI->UpdateUI(curLevel);
+    if (!playUI) return;
+    playUI->UpdateUI(curLevel);
+    // The label then counts up to what UpdateUI showed, so a credit is seen arriving.
+    playUI->CountMoneyUp(before, G::dc().GetMoney());
 }
 
 void GameManager::FlyCoins(int amount, int count, Vec3 from) {
@@ -177,6 +181,8 @@ platform::Routine GameManager::FLyCoins_(int amount, int count, Vec3 from) {
             if (c) c->GetNode()->SetPosition(platform::Slerp(c->startPos, target, t));
     }
     if (playUI) playUI->BlowCoinText();
+    // The coins land: one bright pick, then the label counts up with ticks.
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->Pick();
     co_await platform::Wait(0.1f);
     AddMoney(amount);
     for (auto& c : coins) {

@@ -36,6 +36,36 @@ void PlayUI::UpdateUI(int curLevel) {
     if (levelText) levelText->text = "DAY " + std::to_string(curLevel);
 }
 
+void PlayUI::CountMoneyUp(int from, int to, float duration) {
+    StopRoutine(moneyCount);
+    moneyCount = StartRoutine(CountMoneyUpCOR(from, to, duration));
+}
+
+Routine PlayUI::CountMoneyUpCOR(int from, int to, float duration) {
+    // A tick per shown step, but no more than one every 50 ms so a big credit stays a
+    // patter rather than a buzz.
+    constexpr float kTickGap = 0.05f;
+    float timer = 0;
+    float sinceTick = kTickGap;
+    std::string shown;
+    while (timer < duration) {
+        const float t = std::clamp(timer / duration, 0.f, 1.f);
+        const int value = from + static_cast<int>(static_cast<float>(to - from) * t);
+        std::string text = G::FormatNum(value);
+        if (coinText) coinText->text = text;
+        if (text != shown && sinceTick >= kTickGap) {
+            if (AudioManager* audio = AudioManager::instance.Get()) audio->Tick();
+            sinceTick = 0;
+        }
+        shown = std::move(text);
+        co_await platform::EndOfFrame();
+        const float dt = platform::GetTime().deltaTime;
+        timer += dt;
+        sinceTick += dt;
+    }
+    if (coinText) coinText->text = G::FormatNum(to);
+}
+
 platform::Vec3 PlayUI::CollectMoneyPosition() const {
     return moneyIcon ? moneyIcon->GetNode()->Position() : GetNode()->Position();
 }

@@ -63,6 +63,10 @@ public:
 
     // Money text from the data store, level label "DAY n".
     void UpdateUI(int curLevel);
+    // Counts the money label up from `from` to `to` over `duration` seconds with a tick per
+    // step, ending on the same text UpdateUI shows; a later count replaces a running one.
+    void CountMoneyUp(int from, int to, float duration = kMoneyCountSeconds);
+    static constexpr float kMoneyCountSeconds = 0.35f;
     platform::Vec3 CollectMoneyPosition() const;
     void ShowTip();  // keeps the current text
     void ShowTip(const std::string& v);
@@ -90,6 +94,8 @@ public:
 
 private:
     platform::Routine ShowMaskCOR(float delay);
+    platform::Routine CountMoneyUpCOR(int from, int to, float duration);
+    platform::RoutineHandle moneyCount;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "workshop/canvas_controller.h"
 
+#include <algorithm>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "workshop/evaluating_panel.h"
@@ -52,11 +54,34 @@ void CanvasController::Awake() {
         panel->StartEvaluating(*accuracy);
     });
     Listen(E::UpdateMoney, [](C& c, const std::any& p) {
-        if (const int32_t* money = EventPayload<int32_t>(p, E::UpdateMoney))
-            c.SetText(c.moneyText.Get(), "$" + std::to_string(*money));
+        if (const int32_t* money = EventPayload<int32_t>(p, E::UpdateMoney)) c.ShowMoney(*money);
     });
     Listen(E::CanRestartOrGoNext, [](C& c, const std::any&) { c.EnableStateButtons(true); });
     Listen(E::LetTryAgain, [](C& c, const std::any&) { SetActive(c.tryAgain, true); });
+}
+
+void CanvasController::ShowMoney(int32_t money) {
+    StopRoutine(moneyCount);
+    const int32_t from = shownMoney;
+    shownMoney = money;
+    if (from >= 0 && money > from) {
+        moneyCount = StartRoutine(CountMoney(from, money));
+        return;
+    }
+    SetText(moneyText.Get(), "$" + std::to_string(money));
+}
+
+platform::Routine CanvasController::CountMoney(int32_t from, int32_t to) {
+    float timer = 0;
+    while (timer < kMoneyCountSeconds) {
+        const float t = std::clamp(timer / kMoneyCountSeconds, 0.f, 1.f);
+        const auto value =
+            static_cast<int32_t>(static_cast<double>(from) + static_cast<double>(to - from) * t);
+        SetText(moneyText.Get(), "$" + std::to_string(value));
+        co_await platform::EndOfFrame();
+        timer += platform::GetTime().deltaTime;
+    }
+    SetText(moneyText.Get(), "$" + std::to_string(to));
 }
 
 void CanvasController::OnDestroy() {

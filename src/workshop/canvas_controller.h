@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/node.h"
+#include "platform/core/routine.h"
 #include "workshop/gui_event_dispatcher.h"
 
 namespace platform::ui {
@@ -38,7 +39,15 @@ public:
     // Empties the whole bus: the listeners of every component go, not only these.
     void OnDestroy() override;
 
+    // A rise of the money counts the label up over this long; the first value and a fall
+    // show at once.
+    static constexpr float kMoneyCountSeconds = 0.5f;
+
 private:
+    void ShowMoney(int32_t money);
+    platform::Routine CountMoney(int32_t from, int32_t to);
+    int32_t shownMoney = -1;  // none yet
+    platform::RoutineHandle moneyCount;
     void Listen(GUIEventID id, std::function<void(CanvasController&, const std::any&)> fn);
 };
 

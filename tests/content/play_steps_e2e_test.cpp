@@ -115,6 +115,47 @@ protected:
     bool maskSeen = false, failSeen = false, greenSeen = false, shakeSeen = false;
 };
 
+// The step rings stay on their pill and clear of the money counter on a tall, a squarer
+// and a wide window (the pill is placed by screen fraction, the rings used to be too).
+TEST_F(PlayStepsE2ETest, TheStepRingsSitOnTheirPillAtEveryAspect) {
+    const platform::Vec2 sizes[] = {{360, 640}, {480, 640}, {640, 360}};
+    auto rectOf = [](platform::Node* n) {
+        return n->GetComponent<platform::ui::RectTransform>()->ScreenRect();
+    };
+    auto inside = [](const platform::ui::Rect& a, const platform::ui::Rect& b) {
+        return a.min.x >= b.min.x && a.max.x <= b.max.x && a.min.y >= b.min.y && a.max.y <= b.max.y;
+    };
+    for (platform::Vec2 size : sizes) {
+        platform::Engine::Get().SetScreenSize(size);
+        platform::Engine::Get().LoadSceneNow(content::FirstSceneName());
+        ASSERT_TRUE(StepUntil([] { return Hud() && Hud()->customerUI && Hud()->money; }, 60));
+        Step();
+        const std::string at = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        platform::Node* pill = Hud()->customerUI->GetNode()->FindChild("StepsBack");
+        ASSERT_TRUE(pill) << at;
+        const platform::ui::Rect back = rectOf(pill);
+        EXPECT_TRUE(back.min.x >= 0 && back.max.x <= size.x && back.max.y <= size.y) << at;
+        for (const auto& mark : Hud()->customerUI->stepsList)
+            EXPECT_TRUE(inside(rectOf(mark->Parent()), back)) << at;
+        // The paint step's progress card, shown: its face stays on its shadow, and on the
+        // wide window the card is in the upper quarter of the screen, above the shoe.
+        platform::Node* paint = Hud()->paintUI->GetNode();
+        paint->SetActive(true);
+        Step();
+        platform::Node* card = paint->FindChild("Progress");
+        ASSERT_TRUE(card) << at;
+        EXPECT_TRUE(inside(rectOf(card->FindChild("Face")), rectOf(card))) << at;
+        if (size.x > size.y) {
+            EXPECT_GT(rectOf(card).min.y, size.y * 0.75f) << at;
+        }
+        paint->SetActive(false);
+        const platform::ui::Rect money = rectOf(Hud()->money.Get());
+        EXPECT_TRUE(back.max.y <= money.min.y || back.min.x >= money.max.x ||
+                    back.max.x <= money.min.x)
+            << at;
+    }
+}
+
 TEST_F(PlayStepsE2ETest, MeasureAndCarveByHandFromTheStartToTheColourStep) {
     ASSERT_TRUE(PlayUntil(Stage::Measure, 600));
     EXPECT_EQ(Scene().currentPhase, Phase::Gauge);

@@ -31,6 +31,30 @@ std::string ReadFile(const std::string& path) {
 
 class ShopSceneE2ETest : public shoptest::ShopSceneTest {};
 
+// On a wide window the dock stays a centred card: the state buttons must stay on it rather
+// than at the window's corners, and all of it on the screen.
+TEST_F(ShopSceneE2ETest, TheStateButtonsSitOnTheDockAtEveryAspect) {
+    const Vec2 sizes[] = {{360, 640}, {480, 640}, {640, 360}};
+    for (Vec2 size : sizes) {
+        platform::Engine::Get().SetScreenSize(size);
+        LoadShop();
+        auto rectOf = [](Node* n) {
+            return n->GetComponent<platform::ui::RectTransform>()->ScreenRect();
+        };
+        Node* dockNode = platform::FindNode("Canvas/Dock");
+        ASSERT_TRUE(dockNode);
+        const platform::ui::Rect dock = rectOf(dockNode);
+        for (Node* button : {Hud()->resetStateButton.Get(), Hud()->nextStateButton.Get()}) {
+            ASSERT_TRUE(button);
+            const platform::ui::Rect r = rectOf(button);
+            EXPECT_GE(r.min.x, std::max(dock.min.x, 0.f)) << button->name << " at " << size.x << "x" << size.y;
+            EXPECT_LE(r.max.x, std::min(dock.max.x, size.x)) << button->name << " at " << size.x << "x" << size.y;
+            EXPECT_GE(r.min.y, 0.f) << button->name << " at " << size.x << "x" << size.y;
+            EXPECT_LE(r.max.y, dock.max.y) << button->name << " at " << size.x << "x" << size.y;
+        }
+    }
+}
+
 TEST_F(ShopSceneE2ETest, ThePlaySceneLeadsIntoTheWorkshopAndItsBackControlLeadsBack) {
     auto& engine = platform::Engine::Get();
     engine.LoadSceneNow("PlayScene");
@@ -133,7 +157,9 @@ TEST_F(ShopSceneE2ETest, PlayALevelByTouchFromTurningToTheNextLevel) {
     const auto& data = game::LevelManager::Instance()->playerData;
     EXPECT_GT(data.moneyScore, 400);  // a careful cut scores above 0.8
     EXPECT_EQ(ReadFile(file), "{\"levelIndex\":2,\"moneyScore\":" + std::to_string(data.moneyScore) + "}");
-    EXPECT_EQ(hud->moneyText->text, "$" + std::to_string(data.moneyScore));
+    // The label counts up to the stored money.
+    EXPECT_TRUE(StepUntil([&] { return hud->moneyText->text == "$" + std::to_string(data.moneyScore); },
+                          40));
     EXPECT_TRUE(hud->resultText->ActiveInHierarchy());
     EXPECT_FALSE(hud->tryAgain->ActiveInHierarchy());
 

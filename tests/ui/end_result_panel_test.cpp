@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/haptics/haptics.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens_fixture.h"
 
@@ -84,6 +85,34 @@ TEST_F(EndResultPanelTest, ShowRevealsEverythingAndTheButtonComesAfterAboutASeco
     for (Node* n : {p->nameText->GetNode(), p->evaluationText->GetNode(), p->likeText->GetNode(),
                     p->reward->GetNode()})
         EXPECT_NEAR(n->LocalScale().x, 1.f, 1e-3f) << n->name;
+}
+
+TEST_F(EndResultPanelTest, TheConfettiBurstsPastThePhotoAndIsGoneWithinASecond) {
+    Load();
+    Gm()->ShowResult();
+    game::EndResultPanel* p = Panel();
+    std::vector<Node*> bits;
+    for (size_t i = 0; i < p->uiFx->ChildCount(); ++i)
+        if (p->uiFx->GetChild(i)->name == "Confetti") bits.push_back(p->uiFx->GetChild(i));
+    ASSERT_GE(bits.size(), 8u);
+    auto alpha = [](Node* bit) {
+        return bit->FindChild("Spin")->GetComponent<platform::ui::Image>()->color.a;
+    };
+    // The effect comes on with the button, about 1.2 s into the show (the panel's first
+    // frame hides both).
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return p->uiFx->ActiveInHierarchy(); }, Frames(2)));
+    Step(Frames(0.3f));
+    int flying = 0;
+    for (Node* bit : bits) flying += alpha(bit) > 0.9f && glm::length(bit->LocalPosition()) > 150;
+    EXPECT_EQ(flying, static_cast<int>(bits.size()));
+    Step(Frames(0.8f));
+    // The photo is a 512-unit square on the effect's centre: no bit may end over it.
+    for (Node* bit : bits) {
+        EXPECT_FLOAT_EQ(alpha(bit), 0.f);
+        const platform::Vec3 at = bit->LocalPosition();
+        EXPECT_GT(std::max(std::abs(at.x), std::abs(at.y)), 256.f + 16.f);
+    }
 }
 
 TEST_F(EndResultPanelTest, TheButtonAppearsAtTheEndOfTheShow) {

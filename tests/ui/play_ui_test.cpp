@@ -237,12 +237,42 @@ TEST_F(PlayUITest, TestFlyMoneyTapsFliesAndCredits) {
     Find("Canvas")->GetComponentsInChildren(coins);
     EXPECT_GE(coins.size(), 5u);
     EXPECT_LE(coins.size(), 19u);
-    Step(Frames(0.7f));
+    const size_t picks = platform::AudioSystem::Get().PlayCount("pick");
+    Step(Frames(1.0f));  // 0.5 s flight, 0.1 s pause, then the label counts up
+    EXPECT_EQ(platform::AudioSystem::Get().PlayCount("pick"), picks + 1);  // as they land
     int money = game::G::dc().GetMoney();
     EXPECT_GE(money, 50);
     EXPECT_LE(money, 199);
     EXPECT_EQ(static_cast<int>(coins.size()), money / 10);
     EXPECT_EQ(Hud()->coinText->text, std::to_string(money));
+}
+
+TEST_F(PlayUITest, ACreditCountsTheLabelUpTickingAndEndsOnTheStoredMoney) {
+    Load();
+    auto& audio = platform::AudioSystem::Get();
+    const size_t ticks = audio.PlayCount("tick");
+    Gm()->AddMoney(1234);
+    EXPECT_EQ(game::G::dc().GetMoney(), 1234);  // stored at once; only the label counts
+    EXPECT_EQ(Hud()->coinText->text, "0");
+    Step(Frames(game::PlayUI::kMoneyCountSeconds / 2));
+    const std::string midway = Hud()->coinText->text;
+    EXPECT_NE(midway, "0");
+    EXPECT_NE(midway, "1.2K");
+    Step(Frames(game::PlayUI::kMoneyCountSeconds / 2) + 2);
+    EXPECT_EQ(Hud()->coinText->text, "1.2K");
+    // A tick for the steps seen, at most one per 50 ms.
+    const size_t played = audio.PlayCount("tick") - ticks;
+    EXPECT_GE(played, 3u);
+    EXPECT_LE(played, 8u);
+
+    // A second credit while one counts: the label ends on the sum.
+    game::G::dc().UseMoney(1234);
+    Hud()->UpdateUI(1);
+    Gm()->AddMoney(100);
+    Step(Frames(game::PlayUI::kMoneyCountSeconds / 2));
+    Gm()->AddMoney(50);
+    Step(Frames(game::PlayUI::kMoneyCountSeconds) + 2);
+    EXPECT_EQ(Hud()->coinText->text, "150");
 }
 
 TEST_F(PlayUITest, TestHapticsFeedbackMapsIntensityToStrength) {

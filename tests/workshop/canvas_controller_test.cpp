@@ -131,8 +131,18 @@ TEST_F(CanvasControllerTest, EachEventShowsAndEnablesItsPart) {
     Notify(E::StartEvaluating, 0.4f);
     EXPECT_TRUE(hud->resultText->ActiveSelf());
     EXPECT_TRUE(panel->GetNode()->ActiveSelf());
+    // The level start showed $0: a rise counts up and ends on the stored money; a fall
+    // shows at once.
+    const std::string before = money->text;
     Notify(E::UpdateMoney, int32_t(1234));
+    EXPECT_EQ(money->text, before);
+    Step(15);
+    EXPECT_NE(money->text, before);
+    EXPECT_NE(money->text, "$1234");
+    Step(20);
     EXPECT_EQ(money->text, "$1234");
+    Notify(E::UpdateMoney, int32_t(40));
+    EXPECT_EQ(money->text, "$40");
     Notify(E::CanRestartOrGoNext);
     EXPECT_TRUE(Enabled(next) && Enabled(reset));
     Notify(E::LetTryAgain);

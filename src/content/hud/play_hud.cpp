@@ -11,6 +11,7 @@
 #include "content/hud/escape_key.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -325,6 +326,38 @@ void BuildDebugButtons(Node* hud, game::PlayUI* playUI) {
 
 // ---------------------------------------------------------------- end screens
 
+// A confetti burst from behind the photo when the effect comes on: each bit flies out past
+// the photo's edge, spins and fades within a second, so nothing covers the photo for long.
+void AddResultConfetti(Node* fx) {
+    const Color colours[] = {art::kPink, art::kMint, art::kLavender, art::kGold, art::kCoral};
+    constexpr int kBits = 16;
+    for (int i = 0; i < kBits; ++i) {
+        const float angle = (static_cast<float>(i) + 0.3f * static_cast<float>(i % 3)) *
+                            6.2831853f / kBits;
+        const float reach = 400.f + 60.f * static_cast<float>(i % 4);
+        Node* bit = Centered("Confetti", fx, {30, 16});
+        auto* fly = bit->AddComponent<game::UIAnimation>();
+        fly->animationType = game::AnimationType::LocalPositon;
+        fly->initialV3 = Vec3(0);
+        // Out and a little down, as if the bits had weight.
+        fly->targetV3 = Vec3(std::cos(angle) * reach, std::sin(angle) * reach - 90.f, 0);
+        fly->animationCurveShow = platform::anim::AnimationCurve::Smooth({{0, 0}, {0.35f, 0.8f}, {0.9f, 1}});
+        Node* spinNode = Stretch("Spin", bit);
+        auto* spin = spinNode->AddComponent<game::UIAnimation>();
+        spin->animationType = game::AnimationType::Rotation;
+        spin->initialV3 = Vec3(0, 0, 20.f * static_cast<float>(i));
+        spin->targetV3 = Vec3(0, 0, 20.f * static_cast<float>(i) + (i % 2 ? 540.f : -540.f));
+        spin->animationCurveShow = platform::anim::AnimationCurve::Linear(0, 0, 0.9f, 1);
+        ui::Image* img = AddRounded(spinNode, 4, colours[i % 5]);
+        img->raycastTarget = false;
+        auto* fade = spinNode->AddComponent<game::UIAnimation>();
+        fade->animationType = game::AnimationType::Alpha;
+        fade->initialAlpha = 1;
+        fade->targetAlpha = 0;
+        fade->animationCurveShow = platform::anim::AnimationCurve::Linear(0.55f, 0, 0.95f, 1);
+    }
+}
+
 game::EndResultPanel* BuildResultScreen(Node* canvas) {
     Node* panel = Stretch("EndResult", canvas);
     auto* result = panel->AddComponent<game::EndResultPanel>();
@@ -358,6 +391,7 @@ game::EndResultPanel* BuildResultScreen(Node* canvas) {
             platform::anim::AnimationCurve::EaseInOut(0, 0, 0.6f + delay, 1);
         delay += 0.15f;
     }
+    AddResultConfetti(fx);
     result->uiFx = fx;
 
     // The photo in a white frame; its size is set from the screen on the panel's first frame.

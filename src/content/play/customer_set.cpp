@@ -368,9 +368,11 @@ game::CustomerPanel* BuildCustomerPanel(Node* parent, game::RoleControl* role) {
                           Color(1, 1, 1, 0.82f));
     steps->GetComponent<ui::Image>()->SetRounded(52);
     steps->GetComponent<ui::Image>()->raycastTarget = false;
+    // The rings sit on the pill, spaced in units, so a wide window keeps them on it.
+    constexpr float kRingSpacing = 118.8f;
     for (int i = 0; i < 4; ++i) {
-        Node* ring = UiImage("StepRing", n, Vec2(0.56f + 0.11f * static_cast<float>(i), kStepsY),
-                             Vec2(86, 86), Vec2(0, 0),
+        Node* ring = UiImage("StepRing", steps, Vec2(0.5f, 0.5f), Vec2(86, 86),
+                             Vec2((static_cast<float>(i) - 1.5f) * kRingSpacing, 0),
                              Color(art::kPlum.r, art::kPlum.g, art::kPlum.b, 0.45f),
                              ui::SpriteCache::Ring(86, 10));
         ring->GetComponent<ui::Image>()->raycastTarget = false;

@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/wide_screen_placement.h"
 
 namespace content::play {
 
@@ -43,6 +44,10 @@ game::ImbueDiamondPanel* BuildDiamondPanel(Node* parent) {
 
     ui::Text* hintText =
         kit::Label("Hint", n, Vec2(0.5f, 1), Vec2(760, 60), Vec2(0, -666), kAutoHint, 42, hud::kPlum);
+    // On a wide window the object rises into this band: card (its group, with the
+    // shadow) and hint go up into the free middle of the top row.
+    card->Parent()->AddComponent<game::WideScreenPlacement>()->widePosition = Vec2(0, -330);
+    hintText->GetNode()->AddComponent<game::WideScreenPlacement>()->widePosition = Vec2(0, -436);
     hintText->outline = true;
     hintText->outlineColor = Color(1, 1, 1, 0.9f);
     hintText->outlineWidth = 6;

@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/wide_screen_placement.h"
 
 namespace content::play {
 
@@ -45,6 +46,10 @@ game::PaintShoePanel* BuildPaintPanel(Node* parent, game::PaintShoe* paint) {
     // The hint under it.
     ui::Text* hint = kit::Label("Hint", n, Vec2(0.5f, 1), Vec2(700, 60), Vec2(0, -666), "HOLD & DRAG TO PAINT",
                                 42, hud::kPlum);
+    // On a wide window the object rises into this band: card (its group, with the
+    // shadow) and hint go up into the free middle of the top row.
+    card->Parent()->AddComponent<game::WideScreenPlacement>()->widePosition = Vec2(0, -330);
+    hint->GetNode()->AddComponent<game::WideScreenPlacement>()->widePosition = Vec2(0, -436);
     hint->outline = true;
     hint->outlineColor = Color(1, 1, 1, 0.9f);
     hint->outlineWidth = 6;

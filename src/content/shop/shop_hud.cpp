@@ -249,7 +249,8 @@ void BuildToolGroups(Node* canvas, game::CanvasController* controller) {
 // ---------------------------------------------------------------- state buttons
 
 void BuildStateButtons(Node* canvas, game::CanvasController* controller) {
-    controller->resetStateButton = RoundButton("Reset", canvas, {0, 0}, {170, 130}, 150,
+    // Placed from the middle like the dock it sits on, so a wide window keeps it on the dock.
+    controller->resetStateButton = RoundButton("Reset", canvas, {0.5f, 0}, {-370, 130}, 150,
                                                hud::Retry(), [] { Driver()->ResetState(); });
     controller->nextStateButton =
         PillButton("Next", canvas, {0.5f, 0}, {460, 150}, {110, 130}, hud::kMint, "NEXT",
