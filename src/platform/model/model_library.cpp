@@ -197,7 +197,7 @@ Entry* NextPending(std::string* name) {
 
 // The builds' scratch (fields, caches, meshes before optimising) is freed in the worker's
 // own malloc arena, which the main thread never allocates from: unless its free pages are
-// handed back they stay resident for the life of the process (about 6 MB of the main game).
+// handed back they stay resident for the life of the process (5 to 7 MB of the main game).
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
