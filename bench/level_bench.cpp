@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,15 +66,49 @@ long StatusKiB(const std::string& field) {
     return -1;
 }
 
-struct Frames {
-    std::vector<double> micros;
-    std::vector<double> draws;
+// Quantiles of a series in constant memory: the level-end memory figures of a long run are
+// the game's own, not the growth of a sample per frame (100 levels are about 280,000
+// frames). Values are counted in buckets 0.1 % wide from 0.01 up; a quantile reads as its
+// bucket's lower edge, so it is within 0.1 % below the sorted sample's value. The largest
+// value is kept exactly.
+class Quantiles {
+public:
+    void Add(double v) {
+        ++count;
+        top = std::max(top, v);
+        ++buckets[Bucket(v)];
+    }
+    size_t Count() const { return count; }
+    // The value at rank floor(q * count) of the sorted values (q = 1: the largest).
+    double At(double q) const {
+        if (count == 0) return 0;
+        const size_t rank = std::min(count - 1, size_t(q * double(count)));
+        if (rank == count - 1) return top;
+        size_t seen = 0;
+        for (size_t b = 0; b < buckets.size(); ++b) {
+            seen += buckets[b];
+            if (seen > rank) return b == 0 ? 0 : std::min(top, LowerEdge(b));
+        }
+        return top;
+    }
+
+private:
+    static constexpr double kLow = 0.01, kStep = 1.001;
+    static constexpr size_t kBuckets = 25000;  // 0.01 · 1.001^25000 ≈ 7e8: past any frame in µs
+    static double LowerEdge(size_t bucket) { return kLow * std::pow(kStep, double(bucket - 1)); }
+    static size_t Bucket(double v) {
+        if (!(v >= kLow)) return 0;  // below the first edge (0 draws), or NaN
+        return std::min(kBuckets - 1, 1 + size_t(std::log(v / kLow) / std::log(kStep)));
+    }
+    std::vector<uint32_t> buckets = std::vector<uint32_t>(kBuckets, 0);
+    size_t count = 0;
+    double top = 0;
 };
 
-double At(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
-}
+struct Frames {
+    Quantiles micros;
+    Quantiles draws;
+};
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -165,8 +201,8 @@ int main(int argc, char** argv) {
         const double t1 = o.render ? WallMicros() : ThreadMicros();
         if (!counted) continue;
         for (Frames* f : {&steps[player->Step()], &all}) {
-            f->micros.push_back(t1 - t0);
-            f->draws.push_back(double(stats.drawCalls - draws0));
+            f->micros.Add(t1 - t0);
+            f->draws.Add(double(stats.drawCalls - draws0));
         }
     }
 
@@ -178,8 +214,8 @@ int main(int argc, char** argv) {
     for (auto& [name, f] : steps) {
         std::printf("%s\n  \"%s\": {\"frames\": %zu, \"p50_us\": %.1f, \"p99_us\": %.1f, \"max_us\": %.1f, "
                     "\"draws_p50\": %.0f, \"draws_max\": %.0f}",
-                    sep, name.c_str(), f.micros.size(), At(f.micros, 0.5), At(f.micros, 0.99), At(f.micros, 1.0),
-                    At(f.draws, 0.5), At(f.draws, 1.0));
+                    sep, name.c_str(), f.micros.Count(), f.micros.At(0.5), f.micros.At(0.99),
+                    f.micros.At(1.0), f.draws.At(0.5), f.draws.At(1.0));
         sep = ",";
     }
     std::printf("},\n \"level_ends\": [%s]}\n", levelEnds.c_str());

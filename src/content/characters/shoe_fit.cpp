@@ -216,6 +216,19 @@ int AddWornShoe(Model& figure, int id) {
 
     auto mesh = std::make_shared<Mesh>();
     mesh->name = figure.name + "/" + name;
+    // Sized once: grown by appending, the arrays would keep a third again of spare room
+    // for the life of the figure (six such meshes, about 5 MB).
+    size_t vertices = 0, indices = 0;
+    for (int i : meshParts) {
+        vertices += 2 * shoe.parts[static_cast<size_t>(i)].mesh->vertices.size();
+        indices += 2 * shoe.parts[static_cast<size_t>(i)].mesh->indices.size();
+    }
+    for (auto* channel : {&mesh->vertices, &mesh->normals}) channel->reserve(vertices);
+    for (auto* channel : {&mesh->uv, &mesh->uv2}) channel->reserve(vertices);
+    mesh->colors.reserve(vertices);
+    mesh->boneIndices.reserve(vertices);
+    mesh->boneWeights.reserve(vertices);
+    mesh->indices.reserve(indices);
     std::vector<std::vector<uint32_t>> slots;
     std::vector<Surface> surfaces;
     for (size_t s = 0; s < meshParts.size(); ++s) {

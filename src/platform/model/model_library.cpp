@@ -10,6 +10,9 @@
 #include <thread>
 
 #include <glm/gtc/matrix_transform.hpp>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -192,6 +195,15 @@ Entry* NextPending(std::string* name) {
     return nullptr;
 }
 
+// The builds' scratch (fields, caches, meshes before optimising) is freed in the worker's
+// own malloc arena, which the main thread never allocates from: unless its free pages are
+// handed back they stay resident for the life of the process (5 to 7 MB of the main game).
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void WorkerLoop() {
     State& s = S();
     std::unique_lock lock(s.mutex);
@@ -202,6 +214,8 @@ void WorkerLoop() {
         BuildLocked(lock, name, *e);
     }
     s.workerRunning = false;
+    lock.unlock();
+    ReturnFreedMemory();
 }
 
 MaterialPtr MakeMaterial(const Surface& surface) {

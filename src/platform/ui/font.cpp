@@ -136,8 +136,15 @@ bool FontAtlas::Pack(int w, int h, int& x, int& y) {
         shelfHeight = 0;
     }
     if (pages.empty() || cursorY + h > size) {
-        int pageSize = pixelSize > 64 ? 1024 : 512;
-        if (w > pageSize || h > pageSize) return false;
+        // Most atlases hold a handful of glyphs (a score's digits at one size), so the first
+        // page fits about four lines of four ems and each further page doubles, up to the
+        // largest; a page is RGBA on the CPU and on the GPU both.
+        const int largest = pixelSize > 64 ? 1024 : 512;
+        int pageSize = 64;
+        const int line = static_cast<int>(std::ceil(ascent - descent)) + 2 * kGlyphPad;
+        const int wanted = pages.empty() ? 4 * line : 2 * size;
+        if (w > largest || h > largest) return false;
+        while (pageSize < std::min(wanted, largest) || pageSize < std::max(w, h)) pageSize *= 2;
         auto page = std::make_shared<Texture>(pageSize, pageSize, Color(1, 1, 1, 0));
         page->name = "ui_glyphs_" + std::to_string(pixelSize) + "_" + std::to_string(pages.size());
         page->filter = FilterMode::Bilinear;

@@ -1,6 +1,9 @@
 #include "platform/ui/text.h"
 
+#include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/ui/font.h"
@@ -143,6 +146,57 @@ TEST_F(TextTest, AWindowDraggedThroughManySizesKeepsFewAtlases) {
     for (int px = 100; px < 100 + static_cast<int>(Font::kMaxAtlases) + 2; ++px) font->Atlas(px);
     EXPECT_GT(held->GetGlyph('A').advance, 0);
     EXPECT_NE(font->Atlas(11), held) << "dropped, so made afresh";
+}
+
+TEST_F(TextTest, AtlasPagesStartSmallAndGlyphsStayApartAcrossPages) {
+    // A few digits take a page far below the largest; hundreds of glyphs spill over into
+    // further, larger pages, each glyph whole inside its page and clear of the others.
+    auto font = Font::Default();
+    struct Case {
+        int px, largest;
+    };
+    for (const Case c : {Case{20, 512}, Case{48, 512}, Case{90, 1024}}) {
+        FontAtlas atlas(*font, c.px);
+        for (uint32_t cp = '0'; cp <= '9'; ++cp) atlas.GetGlyph(cp);
+        ASSERT_EQ(atlas.PageCount(), 1) << c.px;
+        EXPECT_LT(atlas.Page(0)->Width(), c.largest) << c.px;
+        std::vector<std::pair<uint32_t, Glyph>> glyphs;
+        for (uint32_t cp = 0x21; cp < 0x250; ++cp)
+            if (Glyph g = atlas.GetGlyph(cp); g.page >= 0) glyphs.push_back({cp, g});
+        ASSERT_GT(atlas.PageCount(), 1) << c.px;
+        for (int p = 1; p < atlas.PageCount(); ++p)
+            EXPECT_GE(atlas.Page(p)->Width(), atlas.Page(p - 1)->Width()) << c.px;
+        EXPECT_LE(atlas.Page(atlas.PageCount() - 1)->Width(), c.largest) << c.px;
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const Glyph& a = glyphs[i].second;
+            const float size = float(atlas.Page(a.page)->Width());
+            ASSERT_GE(a.uvMin.x, 0) << glyphs[i].first;
+            ASSERT_GE(a.uvMin.y, 0) << glyphs[i].first;
+            ASSERT_LE(a.uvMax.x, 1) << glyphs[i].first;
+            ASSERT_LE(a.uvMax.y, 1) << glyphs[i].first;
+            EXPECT_NEAR((a.uvMax.x - a.uvMin.x) * size, a.size.x, 1e-3) << glyphs[i].first;
+            for (size_t j = i + 1; j < glyphs.size(); ++j) {
+                const Glyph& b = glyphs[j].second;
+                if (b.page != a.page) continue;
+                const bool apart = a.uvMax.x <= b.uvMin.x || b.uvMax.x <= a.uvMin.x ||
+                                   a.uvMax.y <= b.uvMin.y || b.uvMax.y <= a.uvMin.y;
+                ASSERT_TRUE(apart) << glyphs[i].first << " and " << glyphs[j].first << ", " << c.px;
+            }
+        }
+        // The same glyph drawn into a page of another size keeps its coverage texel for texel.
+        FontAtlas fresh(*font, c.px);
+        const Glyph late = glyphs.back().second, early = fresh.GetGlyph(glyphs.back().first);
+        ASSERT_EQ(late.size, early.size);
+        auto texel = [](const FontAtlas& at, const Glyph& g, int x, int y) {
+            const Texture* page = at.Page(g.page);
+            const int u = int(std::lround(g.uvMin.x * float(page->Width()))) + x;
+            const int v = int(std::lround(g.uvMin.y * float(page->Width()))) + y;
+            return page->Pixels()[(size_t(v) * size_t(page->Width()) + size_t(u)) * 4 + 3];
+        };
+        for (int y = 0; y < int(late.size.y); ++y)
+            for (int x = 0; x < int(late.size.x); ++x)
+                ASSERT_EQ(texel(atlas, late, x, y), texel(fresh, early, x, y)) << x << "," << y;
+    }
 }
 
 TEST_F(TextTest, DecodesUtf8) {
