@@ -194,6 +194,10 @@ int Run(int argc, char** argv) {
     content::RegisterAll();
     // Models build on a worker while the window opens; the first frame waits for none.
     platform::model::ModelLibrary::PrewarmInBackground();
+    // However Run ends, the worker stops before main returns and the statics go.
+    struct StopModelWorker {
+        ~StopModelWorker() { platform::model::ModelLibrary::StopBackground(); }
+    } stopModelWorker;
     std::string scene = o.scene.empty() ? content::FirstSceneName() : o.scene;
     if (!platform::Engine::Get().HasScene(scene)) {
         std::fprintf(stderr, "atelier: no scene named \"%s\"\n", scene.c_str());

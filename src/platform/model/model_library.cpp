@@ -383,6 +383,10 @@ void ModelLibrary::PrewarmInBackground() {
 #endif
 }
 
+void ModelLibrary::StopBackground() {
+    S().StopWorker();
+}
+
 bool ModelLibrary::BuildNext() {
     std::unique_lock lock(S().mutex);
     std::string name;

@@ -107,6 +107,10 @@ public:
     // registration order, and stops when done. Where threads are missing (the browser)
     // it does nothing and logs once; models are then built on first use.
     static void PrewarmInBackground();
+    // Stops the worker once the model it is building is done, and waits for it. The app
+    // calls it before it returns: a worker still building while the program's statics are
+    // destroyed would use them. Models not built are built on first use after it.
+    static void StopBackground();
     // Builds the next model nobody has built yet on this thread; false when none is left.
     static bool BuildNext();
     static size_t PendingCount();

@@ -104,6 +104,26 @@ TEST_F(ModelLibraryTest, WorkerBuildsEverythingAndFirstUseWaitsForIt) {
     EXPECT_EQ(late, 1);
 }
 
+// Stopping the worker (as the app does before it exits) waits for the model it is on and
+// leaves the rest to be built on first use.
+TEST_F(ModelLibraryTest, StoppingTheWorkerFinishesItsModelAndLeavesTheRest) {
+    std::atomic<int> builds{0};
+    const char* const names[] = {"A", "B", "C", "D", "E", "F"};
+    for (const char* name : names) ModelLibrary::Register(name, Counted(builds, 60));
+    ModelLibrary::PrewarmInBackground();
+    for (int i = 0; i < 200 && builds == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ModelLibrary::StopBackground();
+    const int byWorker = builds;
+    EXPECT_GE(byWorker, 1);
+    EXPECT_LT(byWorker, 6);
+    EXPECT_EQ(ModelLibrary::PendingCount(), size_t(6 - byWorker));  // nothing left half-built
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(builds, byWorker);  // the worker is gone
+    for (const char* name : names) EXPECT_TRUE(ModelLibrary::Get(name)) << name;
+    EXPECT_EQ(builds, 6);
+    ModelLibrary::StopBackground();  // nothing running: a no-op
+}
+
 TEST_F(ModelLibraryTest, BuildNextBuildsOneAtATimeWithoutThreads) {
     std::atomic<int> a{0}, b{0};
     ModelLibrary::Register("A", Counted(a));
