@@ -439,7 +439,9 @@ Stance Pose4() {
     return s;
 }
 
-// 5: a twirl's end: arms out, a foot crossed in front on its toes, head tilted.
+// 5: a twirl's end: one arm curved over her head, the other low and open, a foot crossed
+// in front on its toes, head tilted. (Both arms level and out would read as a figure that
+// is not posed at all.)
 Stance Pose5() {
     Stance s = Standing();
     s.hips = {0.02f, -0.03f, 0};
@@ -449,8 +451,8 @@ Stance Pose5() {
     s.ankleL = {0.13f, 0.03f, 0.09f};
     s.footL = {36, -6, 0};
     s.kneeL = {0.3f, 0, 1};
-    s.armL = {.out = 80, .forward = 22, .elbow = 22, .wrist = -22};
-    s.armR = {.out = 72, .forward = 8, .elbow = 26, .wrist = -22};
+    s.armL = {.out = 124, .forward = 18, .elbow = 50, .wrist = -14};
+    s.armR = {.out = 40, .forward = 28, .elbow = 34, .wrist = -26};
     return s;
 }
 

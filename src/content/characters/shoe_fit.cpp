@@ -10,6 +10,7 @@
 #include "content/art/palette.h"
 #include "content/characters/characters.h"
 #include "content/characters/skin_weights.h"
+#include "content/models/shoe_models.h"
 #include "platform/core/log.h"
 #include "platform/model/kit.h"
 #include "platform/model/model_library.h"
@@ -194,8 +195,14 @@ int AddWornShoe(Model& figure, int id) {
         int i = shoe.Find(pivot);
         return i < 0 ? fallback : Vec3(shoe.PartMatrix(i)[3]);
     };
-    const Mat4 right = FitToRightFoot(pointOf("SoleHeel", {0.055f, 0.09f, 0}),
-                                      pointOf("SoleToe", {-0.11f, 0.007f, 0}));
+    // The side the player painted (with the sticker's star and the holes) faces out on both
+    // feet: the right foot's outer side is the shoe frame's +z, so a model painted on its
+    // -z side is worn mirrored there (and as it is on the left foot).
+    const Mat4 turnOut = glm::scale(Mat4(1), Vec3(1, 1, models::PaintedSide(id) < 0 ? -1 : 1));
+    const Mat4 right =
+        FitToRightFoot(TransformPoint(turnOut, pointOf("SoleHeel", {0.055f, 0.09f, 0})),
+                       TransformPoint(turnOut, pointOf("SoleToe", {-0.11f, 0.007f, 0}))) *
+        turnOut;
     const Mat4 left = glm::scale(Mat4(1), Vec3(-1, 1, 1)) * right;
 
     // The shoe's mesh parts in order, the painted one moved to its slot.

@@ -29,7 +29,8 @@ platform::model::Shape OwnShoes(platform::Color color);
 platform::Mat4 FitToRightFoot(platform::Vec3 soleHeel, platform::Vec3 soleToe);
 
 // Puts the library's shoe model "Shoe<id>" on both feet of a figure model (whose bones
-// are parts named after them, at rest). Adds the skinned part "Shoe<id>" (both shoes,
+// are parts named after them, at rest), its painted side (PaintedSide, shoe_models.h)
+// facing out on each foot. Adds the skinned part "Shoe<id>" (both shoes,
 // weighted to Foot.L / Foot.R) with one material slot per shoe part, the painted part in
 // PaintedSlot(id) (characters.h), and the pivots "DiamondsL<id>" / "DiamondsR<id>" under
 // the foot bones with the library's "Diamond1" in each hole. Returns the shoe part's

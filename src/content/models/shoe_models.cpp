@@ -878,6 +878,10 @@ std::string ShoeModelName(int model) {
     return ShoeSpecOf(model).name;
 }
 
+int PaintedSide(int model) {
+    return model == 2 ? 1 : -1;
+}
+
 platform::TexturePtr UpperFacingMask(int model, Vec3 toward, float degrees, int size) {
     if (model < 1 || model > kShoeModelCount || size < 1) return nullptr;
     platform::model::ModelPtr m = ModelLibrary::Get(ShoeModelName(model));

@@ -51,6 +51,11 @@ struct ShoeSpec {
 const ShoeSpec& ShoeSpecOf(int model);  // 1..3; another number logs and gives model 1
 std::string ShoeModelName(int model);
 
+// The side of the model (the sign of z in the shoe frame) that the painting step turns to
+// its camera, so the side the player paints: -1 for models 1 and 3, +1 for model 2.
+// Whoever shows the finished shoe puts that side where it is seen.
+int PaintedSide(int model);
+
 // Registers "Shoe1".."Shoe3" (family "Shoes").
 void RegisterShoeModels();
 

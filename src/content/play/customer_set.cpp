@@ -208,7 +208,9 @@ game::EndSceneControl* BuildEndScene(Node* work) {
     end->scene2 = endStage;
     for (int i = 0; i < 2; ++i) {
         characters::EndFigure figure = characters::CreateEndFigure(i + 1, endNode);
-        figure.root->SetLocalEulerAngles(Vec3(0, 180, 0));  // she faces the show's camera
+        // She faces the show's camera turned a little to her left, so the heels and the outer
+        // side of her shoes (the painted one) show.
+        figure.root->SetLocalEulerAngles(Vec3(0, 155, 0));
         auto* show = figure.root->AddComponent<game::RoleShow>();
         for (auto* r : figure.shoeList) show->shoeList.emplace_back(r);
         for (auto* n : figure.shoeDiamondR) show->shoeDiamondR.emplace_back(n);

@@ -73,12 +73,11 @@ Node* MeshNode(const char* name, Node* parent, platform::MeshPtr mesh, MaterialP
 
 // Where each model stands: its heel lands where the diamond step's camera looks, and the
 // side the painting camera sees is the one the sticker and the holes are on.
-struct Placement {
-    Vec3 position;
-    float yaw;
-};
-constexpr Placement kPlacements[3] = {
-    {Vec3(0, 0, 0), 0}, {Vec3(0.035f, 0, -0.045f), 180}, {Vec3(-0.02f, 0, -0.04f), 0}};
+constexpr Vec3 kPositions[3] = {Vec3(0, 0, 0), Vec3(0.035f, 0, -0.045f), Vec3(-0.02f, 0, -0.04f)};
+// The camera looks along +z: a model's -z side faces it unturned, its +z side turned round.
+float PaintYaw(int model) {
+    return models::PaintedSide(model) < 0 ? 0.f : 180.f;
+}
 // Towards the painting camera (world): the brush's ray runs the other way.
 const Vec3 kTowardCamera(0, 0.45f, -0.893f);
 // Faces turned further than this from the camera never meet the brush, so they are not
@@ -119,9 +118,9 @@ game::HighHeelData* BuildShoe(Node* parent, int model,
         platform::Log("BuildPaintSet: no shoe model " + name + "; its order cannot be painted");
         shoe = Node::Create(name, parent);
     }
-    const Placement& place = kPlacements[model - 1];
-    shoe->SetLocalPosition(place.position);
-    shoe->SetLocalEulerAngles(Vec3(0, place.yaw, 0));
+    shoe->SetLocalPosition(kPositions[model - 1]);
+    const float yaw = PaintYaw(model);
+    shoe->SetLocalEulerAngles(Vec3(0, yaw, 0));
     auto* data = shoe->AddComponent<game::HighHeelData>();
 
     // The painted upper: white lacquer (its baked shading kept) under a paintable texture
@@ -138,7 +137,8 @@ game::HighHeelData* BuildShoe(Node* parent, int model,
         paintable->baseColor = kShoeBase;
         auto* counter = upper->AddComponent<paint::ColorCounter>();
         for (auto* r : refs) counter->references.emplace_back(r);
-        const Vec3 toward = glm::angleAxis(-place.yaw * platform::kDeg2Rad, Vec3(0, 1, 0)) * kTowardCamera;
+        const Vec3 toward =
+            glm::angleAxis(-yaw * platform::kDeg2Rad, Vec3(0, 1, 0)) * kTowardCamera;
         counter->countingMask = models::UpperFacingMask(model, toward, kSeenDegrees);
         if (auto* filter = upper->GetComponent<platform::MeshFilter>(); filter && filter->sharedMesh)
             upper->AddComponent<platform::MeshCollider>()->SetMesh(*filter->sharedMesh);

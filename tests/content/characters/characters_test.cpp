@@ -9,6 +9,7 @@
 
 #include "content/characters/rig.h"
 #include "content/models/models.h"
+#include "content/models/shoe_models.h"
 #include "platform/anim/animator.h"
 #include "platform/core/node.h"
 #include "platform/model/model_library.h"
@@ -480,6 +481,59 @@ TEST_F(CharactersTest, EndFiguresWearEachShoeModelOnBothFeetWithItsDiamonds) {
             }
         }
     }
+}
+
+// What the painting step shows the player (and so what is painted, with the sticker's star
+// and the holes) is on the outer side of both worn shoes, where the show's camera sees it.
+TEST_F(CharactersTest, EndFiguresWearThePaintedSideOfTheShoeOnTheOutside) {
+    EndFigure f = CreateEndFigure(1);
+    for (int id = 1; id <= 3; ++id) {
+        const SkinnedMeshRenderer* shoe = f.shoeList[static_cast<size_t>(id - 1)];
+        const Mesh& mesh = *shoe->sharedMesh;
+        const int size = 128;
+        TexturePtr seen = content::models::UpperFacingMask(
+            id, Vec3(0, 0.45f, 0.893f * static_cast<float>(content::models::PaintedSide(id))), 60,
+            size);
+        ASSERT_TRUE(seen) << id;
+        const Mesh::SubMesh& painted = mesh.subMeshes.at(static_cast<size_t>(PaintedSlot(id)));
+        int outward = 0, inward = 0;
+        for (uint32_t i = painted.firstIndex; i < painted.firstIndex + painted.indexCount; ++i) {
+            const uint32_t v = mesh.indices[i];
+            const Vec2 uv = mesh.uv[v];
+            const int x = std::clamp(static_cast<int>(uv.x * size), 0, size - 1);
+            const int y = std::clamp(static_cast<int>(uv.y * size), 0, size - 1);
+            if (seen->GetPixel(x, y).r < 0.5f) continue;
+            // Her right foot is on +x, her left on -x: out is away from her middle.
+            const Vec3 p = mesh.vertices[v];
+            const float foot = kBones[p.x > 0 ? kFootR : kFootL].joint.x;
+            const bool out = std::abs(p.x) > std::abs(foot);
+            ++(out ? outward : inward);
+        }
+        ASSERT_GT(outward + inward, 100) << id;
+        // Most of it: the sandal's straps show some of their far side through the gaps.
+        EXPECT_GT(outward, inward) << "shoe " << id << ": the painted side faces in";
+    }
+}
+
+// None of her show poses holds both arms straight out to the sides, the stiff look of a
+// figure that is not posed at all: the last one is what the result's photo keeps.
+TEST_F(CharactersTest, NoShowPoseHoldsBothArmsStraightOutSideways) {
+    EndFigure f = CreateEndFigure(1);
+    Node* root = f.root;
+    // Degrees between the arm (shoulder to hand) seen from in front of her and the level
+    // line out of her side.
+    auto offLevel = [&](const char* shoulder, const char* hand, float side) {
+        const Vec3 a = Find(root, hand)->Position() - Find(root, shoulder)->Position();
+        return glm::degrees(std::atan2(std::abs(a.y), a.x * side));
+    };
+    for (int i = 1; i <= 5; ++i)
+        for (float at : {0.4f, 1.0f, 1.6f}) {
+            PoseAt(f.animator, "Pose" + std::to_string(i), at);
+            // Her left is -x.
+            const float most =
+                std::max(offLevel("UpperArm.L", "Hand.L", -1), offLevel("UpperArm.R", "Hand.R", 1));
+            EXPECT_GT(most, 30.f) << "Pose" << i << " at " << at << " s";
+        }
 }
 
 }  // namespace
