@@ -1,7 +1,5 @@
 #include "phases/diamond/imbue_diamond.h"
 
-#include <algorithm>
-
 #include "customer/customer_panel.h"
 #include "flow/game_manager.h"
 #include "phases/diamond/imbue_diamond_panel.h"
@@ -211,17 +209,8 @@ void ImbueDiamond::CountSet() {
 Vec3 ImbueDiamond::AdjustViewPos(const platform::Camera* mainCamera, const Vec3& currentPos,
                                  const Vec3& lastPos, float offset) {
     if (!mainCamera) return currentPos;
-    const Vec3 v = mainCamera->WorldToViewportPoint(currentPos);
-    const Vec3 was = mainCamera->WorldToViewportPoint(lastPos);
-    // How far a viewport coordinate lies outside the band [offset, 1 - offset].
-    auto outside = [offset](float c) { return std::max({offset - c, c - (1 - offset), 0.f}); };
-    // Tweezers already outside the band may still come back towards it; otherwise they
-    // could never move along that axis again.
-    auto keep = [&](float c, float w) { return outside(c) > 0 && outside(c) >= outside(w); };
-    Vec3 out = currentPos;
-    if (keep(v.x, was.x)) out.x = lastPos.x;
-    if (keep(v.y, was.y)) out.y = lastPos.y;
-    return out;
+    // Tweezers already past the margin may still come back towards it.
+    return mainCamera->HoldInViewBand(currentPos, lastPos, offset);
 }
 
 void ImbueDiamond::TweezerMove(platform::Vec2 offset) {

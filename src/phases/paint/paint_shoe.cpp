@@ -201,17 +201,9 @@ void PaintShoe::SetPanitColor(int id) {
 Vec3 PaintShoe::AdjustViewPos(const platform::Camera* camera, const Vec3& candidate,
                               const Vec3& current, float margin) {
     if (!camera) return candidate;
-    const Vec3 v = camera->WorldToViewportPoint(candidate);
-    const Vec3 was = camera->WorldToViewportPoint(current);
-    // How far a viewport coordinate lies outside the band [margin, 1 - margin].
-    auto outside = [margin](float c) { return std::max({margin - c, c - (1 - margin), 0.f}); };
-    // A brush already outside the band (the camera moved, the surface probe took it there)
-    // may still come back towards it; otherwise it could never move along that axis again.
-    auto keep = [&](float c, float w) { return outside(c) > 0 && outside(c) >= outside(w); };
-    Vec3 out = candidate;
-    if (keep(v.x, was.x)) out.x = current.x;
-    if (keep(v.y, was.y)) out.y = current.y;
-    return out;
+    // A brush already past the margin (the camera moved, the surface probe took it there)
+    // may still come back; otherwise it could never move along that axis again.
+    return camera->HoldInViewBand(candidate, current, margin);
 }
 
 void PaintShoe::BrushMove(platform::Vec2 offset) {

@@ -82,7 +82,8 @@ public:
     void UpdateBrushZ();
 
     // Keeps a candidate inside the camera's view with a margin (viewport units): an axis
-    // whose viewport coordinate would leave [margin, 1 - margin] keeps current's value.
+    // whose viewport coordinate would leave [margin, 1 - margin] keeps current's value
+    // (Camera::HoldInViewBand).
     static platform::Vec3 AdjustViewPos(const platform::Camera* camera,
                                         const platform::Vec3& candidate,
                                         const platform::Vec3& current, float margin);

@@ -66,6 +66,17 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     return {(ndcX + 1) * 0.5f, (ndcY + 1) * 0.5f, v.z};
 }
 
+Vec3 Camera::HoldInViewBand(const Vec3& candidate, const Vec3& current, float margin) const {
+    const Vec3 v = WorldToViewportPoint(candidate);
+    const Vec3 was = WorldToViewportPoint(current);
+    auto outside = [margin](float c) { return std::max({margin - c, c - (1 - margin), 0.f}); };
+    auto keep = [&](float c, float w) { return outside(c) > 0 && outside(c) >= outside(w); };
+    Vec3 out = candidate;
+    if (keep(v.x, was.x)) out.x = current.x;
+    if (keep(v.y, was.y)) out.y = current.y;
+    return out;
+}
+
 Vec3 Camera::ViewportToWorldPoint(const Vec3& vp) const {
     float f = 1.f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
     float ndcX = vp.x * 2 - 1, ndcY = vp.y * 2 - 1;

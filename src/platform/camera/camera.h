@@ -46,6 +46,12 @@ public:
     Vec3 ViewportToScreenPoint(const Vec3& viewport) const;
     Ray ScreenPointToRay(const Vec2& screen) const;
     Ray ViewportPointToRay(const Vec2& viewport) const;
+
+    // Holds a point dragged from `current` to `candidate` inside the viewport band
+    // [margin, 1 - margin], axis by axis: an axis that would lie outside the band keeps
+    // current's value, unless current is outside too and the candidate is no further out
+    // (a point already outside may still come back). z is the candidate's.
+    Vec3 HoldInViewBand(const Vec3& candidate, const Vec3& current, float margin) const;
 };
 
 }  // namespace platform
