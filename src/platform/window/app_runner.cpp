@@ -110,6 +110,7 @@ public:
 
     // Whether the last frame drew (the browser runs steps until one does).
     bool Drawn() const { return drawn; }
+    int StepsPerDraw() const { return std::max(1, options.stepsPerDraw); }
 
     // Detaches the backend; the run's result code.
     int Close() {
@@ -139,11 +140,12 @@ std::unique_ptr<WindowLoop> gBrowserLoop;
 
 void BrowserFrame(void*) {
     if (!gBrowserLoop) return;
+    // Steps until one is drawn, at most stepsPerDraw of them (the page must get its frame back).
     bool more = true;
-    for (int step = 0; step < 16 && more; ++step) {
+    int steps = 0;
+    do {
         more = gBrowserLoop->Frame();
-        if (gBrowserLoop->Drawn()) break;
-    }
+    } while (more && !gBrowserLoop->Drawn() && ++steps < gBrowserLoop->StepsPerDraw());
     if (more) return;
     int rc = gBrowserLoop->Close();
     emscripten_cancel_main_loop();
