@@ -1,5 +1,6 @@
 #include "workshop/pattern_shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,35 @@ platform::MeshPtr PatternShape::BuildMeshFromShape(const PatternShape& shape) {
     mesh->Clear();
     mesh->vertices = std::move(vertices);
     mesh->indices = std::move(triangles);
+    mesh->MarkChanged();
+    return mesh;
+}
+
+platform::MeshPtr PatternShape::BuildSlabMeshFromShape(const PatternShape& shape,
+                                                       float halfThickness) {
+    const std::vector<platform::Vec2> q = shape.TransformedPoints();
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->Clear();
+    const size_t n = q.size();
+    if (n < 2) return mesh;
+    const float t = halfThickness;
+    std::vector<platform::Vec3>& v = mesh->vertices;
+    v.reserve(4 * n);
+    for (const platform::Vec2& p : q) {
+        const float d = std::max(0.f, p.y) * kSlabDepth;
+        v.insert(v.end(), {{p.x, 0, -t}, {p.x, -d, -t}, {p.x, -d, t}, {p.x, 0, t}});
+    }
+    std::vector<uint32_t>& tri = mesh->indices;
+    // Clockwise seen from outside (the renderer's front faces): the sides between
+    // consecutive rings, corner c to c + 1 of ring i, in the order front, rim, back, top.
+    for (uint32_t i = 0; i + 1 < n; ++i)
+        for (uint32_t c = 0; c < 4; ++c) {
+            const uint32_t a = 4 * i + c, b = 4 * i + (c + 1) % 4;
+            tri.insert(tri.end(), {a, a + 4, b, b, a + 4, b + 4});
+        }
+    const uint32_t last = 4 * static_cast<uint32_t>(n - 1);
+    tri.insert(tri.end(), {0, 1, 2, 0, 2, 3});
+    tri.insert(tri.end(), {last, last + 2, last + 1, last, last + 3, last + 2});
     mesh->MarkChanged();
     return mesh;
 }

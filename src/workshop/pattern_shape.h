@@ -30,6 +30,14 @@ public:
     // The side view of the turned pattern: a flat band between the profile and its mirror
     // about the axis, 2n vertices and 6(n - 1) indices, no normals or UVs.
     static platform::MeshPtr BuildMeshFromShape(const PatternShape& shape);
+    // The pattern as the lathe shows the wood cut to it: a slab of half-thickness
+    // halfThickness hanging from the axis to 0.98601 of the radius (the revolved mesh's
+    // ring rectangle), closed at both ends, its faces wound to face outwards. Per point i
+    // vertices 4i .. 4i+3 are (x, 0, -t), (x, -d, -t), (x, -d, t), (x, 0, t). Drawn on the
+    // workpiece's transform it covers what the wood covers when cut exactly to the pattern.
+    static platform::MeshPtr BuildSlabMeshFromShape(const PatternShape& shape, float halfThickness);
+    // Depth of the revolved slab below the axis per unit of radius.
+    static constexpr float kSlabDepth = 5.91608f / 6.f;
 
     // Reads the JSON form {"offset":[x,y],"scale":[x,y],"points":[[x,y],...]} (offset and
     // scale optional). Null with a log line naming assetName when the text is not such an

@@ -2,6 +2,7 @@
 
 #include "lathe/turning_chisel.h"
 #include "lathe/turning_controller.h"
+#include "lathe/turning_mesh_builder.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh_filter.h"
@@ -21,6 +22,27 @@ void SetMesh(platform::Node* node, const platform::MeshPtr& mesh) {
     auto* filter = node->GetComponent<platform::MeshFilter>();
     if (!filter) filter = node->AddComponent<platform::MeshFilter>();
     filter->sharedMesh = mesh;
+}
+
+// The half-thickness of the workpiece's revolved slab: a sixth of its first ring's
+// radius, fixed by its builder's first build (the fresh blank's depth before that).
+float SlabHalfThickness(platform::Node* workpiece) {
+    if (!workpiece) return 0;
+    if (auto* builder = workpiece->GetComponent<TurningMeshBuilder>(); builder && !builder->isStart)
+        return builder->startRaduis / 6.f;
+    auto* turning = workpiece->GetComponent<TurningController>();
+    return turning ? (turning->Height() - workpiece->LocalPosition().y) / 6.f : 0.f;
+}
+
+// The guide over the wood: the pattern turned as the wood is, in the workpiece's own
+// frame (the pattern is given in its parent's plane, like the profile).
+platform::MeshPtr GuideOverWood(const PatternShape& pattern, platform::Node* workpiece) {
+    PatternShape local = pattern;
+    if (workpiece) {
+        const platform::Vec3 p = workpiece->LocalPosition();
+        local.offset -= platform::Vec2(p.x, p.y);
+    }
+    return PatternShape::BuildSlabMeshFromShape(local, SlabHalfThickness(workpiece));
 }
 
 }  // namespace
@@ -45,11 +67,17 @@ void TurningState::Enter() {
         pattern2->SetPosition(proj->Position());
         pattern2->SetLocalScale(proj->LocalScale());
     }
-    // Without a pattern the projections stay empty (and score 0 at the end).
-    platform::MeshPtr silhouette;
-    if (auto pattern = PatternShape::Current()) silhouette = PatternShape::BuildMeshFromShape(*pattern);
-    SetMesh(patternProjGo_1.Get(), silhouette);
+    // Without a pattern the projections stay empty (and score 0 at the end). The card
+    // shows the flat side view over the wood's flat projection; over the wood itself the
+    // guide is the pattern turned as the wood is, turning with it (FollowWorkpiece).
+    platform::MeshPtr silhouette, guide;
+    if (auto pattern = PatternShape::Current()) {
+        silhouette = PatternShape::BuildMeshFromShape(*pattern);
+        guide = GuideOverWood(*pattern, targetGo.Get());
+    }
+    SetMesh(patternProjGo_1.Get(), guide);
     SetMesh(pattern2, silhouette);
+    FollowWorkpiece();
     GUIEventDispatcher::Instance().NotifyEvent(GUIEventID::EnterTurning);
 }
 
@@ -82,6 +110,15 @@ void TurningState::ReplaceChisel(const platform::Template& chiselPrefab) {
 void TurningState::Update() {
     if (platform::Node* n = targetGo.Get())
         n->Rotate(platform::Vec3(kTurningSpin * platform::GetTime().deltaTime, 0, 0));
+    FollowWorkpiece();
+}
+
+void TurningState::FollowWorkpiece() {
+    platform::Node* workpiece = targetGo.Get();
+    platform::Node* guide = patternProjGo_1.Get();
+    if (!workpiece || !guide) return;
+    guide->SetPosition(workpiece->Position());
+    guide->SetRotation(workpiece->Rotation());
 }
 
 void TurningState::Exit() {

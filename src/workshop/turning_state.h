@@ -1,7 +1,7 @@
 #pragma once
 // Turning: the lathe spins the workpiece fast, the player cuts it with a chisel chosen by
-// the chisel buttons, the pattern's silhouette shows over the workpiece and over its flat
-// projection.
+// the chisel buttons; the pattern shows over the workpiece (turned as the wood is and
+// turning with it) and, as a flat silhouette, over the workpiece's flat projection.
 #include <string>
 
 #include "platform/core/node.h"
@@ -35,6 +35,8 @@ public:
     void Reset() override;
 
 private:
+    // Puts the guide over the wood (patternProjGo_1) on the workpiece's place and turn.
+    void FollowWorkpiece();
     std::string chiselPrefabName;
 };
 

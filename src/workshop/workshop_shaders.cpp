@@ -2,6 +2,7 @@
 
 #include "platform/core/process.h"
 #include "platform/render/shader.h"
+#include "platform/render/shaders/builtin_shaders.h"
 
 namespace game::workshop_shaders {
 
@@ -87,13 +88,21 @@ uniform vec4 _LightColor[4];
 uniform vec4 _AmbientSky;
 uniform vec4 _AmbientGround;
 uniform vec4 _RimColor;
+uniform float _FlatFaces;
 void main() {
+    vec3 toEye = normalize(_WorldSpaceCameraPos.xyz - v_WorldPos);
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
+    if (_FlatFaces > 0.5) {
+        // The revolved slab's normals point away from the axis as a round body's would,
+        // so its broad faces would turn from the key light: a face is shaded as the
+        // plane it is, the side towards the eye.
+        vec3 g = cross(dFdx(v_WorldPos), dFdy(v_WorldPos));
+        if (dot(g, g) > 1e-12) n = faceforward(normalize(g), -toEye, normalize(g));
+    }
     vec3 wood = (_Color * v_Color * texture(_MainTex, v_UV0)).rgb;
     vec4 paint = texture(_PaintTex, v_UV0);
     vec3 albedo = mix(wood, paint.rgb, paint.a);
-    vec3 toEye = normalize(_WorldSpaceCameraPos.xyz - v_WorldPos);
     vec3 light = mix(_AmbientGround.rgb, _AmbientSky.rgb, n.y * 0.5 + 0.5) * _AmbientSky.a;
     vec3 highlight = vec3(0.0);
     // Painted wood is lacquered: a tighter, brighter highlight where the paint is.
@@ -169,6 +178,18 @@ void Register() {
     auto overlayShader = platform::Shader::Create(kOverlayName, overlay);
     overlayShader->defaults["_Color"] = platform::Vec4(1);
     platform::Shader::Register(overlayShader);
+
+    overlay.cull = platform::CullMode::Back;
+    auto solidShader = platform::Shader::Create(kOverlaySolidName, overlay);
+    solidShader->defaults["_Color"] = platform::Vec4(1);
+    platform::Shader::Register(solidShader);
+
+    platform::ShaderPass line = overlay;
+    line.source = platform::shaders::kLine;
+    line.cull = platform::CullMode::Off;
+    auto lineShader = platform::Shader::Create(kGuideLineName, line);
+    lineShader->defaults["_Color"] = platform::Vec4(1);
+    platform::Shader::Register(lineShader);
 }
 
 }  // namespace game::workshop_shaders

@@ -10,6 +10,7 @@
 #include "flow/game_manager.h"
 #include "shop_fixture.h"
 #include "ui/play_ui.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "workshop/decal_painting_state.h"
@@ -29,7 +30,105 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
-class ShopSceneE2ETest : public shoptest::ShopSceneTest {};
+class ShopSceneE2ETest : public shoptest::ShopSceneTest {
+protected:
+    // The workpiece cut exactly to the level's pattern, as a perfect turn would leave it.
+    static Node* CutToPattern() {
+        Node* workpiece = platform::FindNode("Workpiece");
+        auto* turning = workpiece->GetComponent<game::TurningController>();
+        turning->edge = game::PatternShape::Current()->TransformedPoints();
+        turning->PostShapeChange();
+        return workpiece;
+    }
+    struct Box {
+        Vec2 min{1e9f}, max{-1e9f};
+        Vec2 Centre() const { return (min + max) * 0.5f; }
+        Vec2 Size() const { return max - min; }
+    };
+    // The screen bounds of the node's mesh; with xMin/xMax, only of the vertices whose
+    // local x lies in that range (one ring of a profile mesh).
+    static Box ScreenBox(Node* node, float xMin = -1e9f, float xMax = 1e9f) {
+        Box b;
+        auto* filter = node->GetComponent<platform::MeshFilter>();
+        if (!filter || !filter->sharedMesh) return b;
+        for (const shoptest::Vec3& v : filter->sharedMesh->vertices) {
+            if (v.x < xMin || v.x > xMax) continue;
+            const shoptest::Vec3 s = platform::Camera::Main()->WorldToScreenPoint(node->TransformPoint(v));
+            b.min = glm::min(b.min, Vec2(s.x, s.y));
+            b.max = glm::max(b.max, Vec2(s.x, s.y));
+        }
+        return b;
+    }
+};
+
+// The pattern over the wood guides the cut: a workpiece cut exactly to it fills it, frame
+// after frame of the spin, ring by ring along the axis.
+TEST_F(ShopSceneE2ETest, TheGuideOverTheWoodCoversTheWoodCutToItAtEveryFrame) {
+    LoadShop();
+    Node* workpiece = CutToPattern();
+    Node* guide = platform::FindNode("PatternProjection1");
+    ASSERT_TRUE(guide && guide->ActiveInHierarchy());
+    const auto points = game::PatternShape::Current()->TransformedPoints();
+    for (int frame = 0; frame < 14; ++frame) {
+        Step();
+        for (size_t i = 0; i < points.size(); i += 3) {
+            const float x = points[i].x;
+            const Box wood = ScreenBox(workpiece, x - 1e-3f, x + 1e-3f);
+            const Box pattern = ScreenBox(guide, x - 1e-3f, x + 1e-3f);
+            // Within the wood ring's angle step (the slab's corners fall between its
+            // vertices): a few pixels on a 720 x 1280 screen.
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_NEAR(pattern.min[k], wood.min[k], 6.f) << "frame " << frame << " x " << x;
+                EXPECT_NEAR(pattern.max[k], wood.max[k], 6.f) << "frame " << frame << " x " << x;
+            }
+        }
+    }
+}
+
+// The evaluation shows the player's piece as it shows the pattern: centred on its own card,
+// upright, the same outline for a piece cut to the pattern, whichever way its spin turns it.
+TEST_F(ShopSceneE2ETest, TheEvaluationShowsThePieceFramedAsThePatternAtEveryTurn) {
+    LoadShop();
+    CutToPattern();
+    game::CanvasController* hud = Hud();
+    for (int i = 0; i < 3; ++i) TapWhenReady(hud->nextStateButton.Get());
+    ASSERT_TRUE(StepUntil([&] { return Interactable(hud->nextStateButton.Get()); }, 900));
+    Node* body = platform::FindNode("Workpiece/TurnedBody");
+    Node* pattern = platform::FindNode("PatternProjection2");
+    ASSERT_TRUE(body && pattern);
+    EXPECT_FALSE(platform::FindNode("Workpiece")->GetComponent<platform::MeshRenderer>()->Enabled());
+    ASSERT_TRUE(body->GetComponent<platform::MeshRenderer>()->Enabled());
+    std::vector<Box> cards;
+    Node* stage = platform::FindNode("ResultStage");
+    for (size_t i = 0; i < stage->ChildCount(); ++i) cards.push_back(ScreenBox(stage->GetChild(i)));
+    ASSERT_EQ(cards.size(), 2u);
+    if (cards[0].Centre().x > cards[1].Centre().x) std::swap(cards[0], cards[1]);
+    const Box target = ScreenBox(pattern);
+    const float w = platform::Engine::Get().ScreenSize().x;
+    for (int turn = 0; turn < 6; ++turn) {
+        Step(23);  // about 15 degrees of the spin each time
+        const Box yours = ScreenBox(body);
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        // Mirror images about the screen's middle, each centred on its card and inside it.
+        // The round body's near side is closer to the camera than the flat pattern: a few
+        // per cent larger on the screen.
+        EXPECT_NEAR(yours.Centre().x, w - target.Centre().x, 0.02f * w);
+        EXPECT_NEAR(yours.Centre().y, target.Centre().y, 0.02f * w);
+        EXPECT_NEAR(yours.Size().x, target.Size().x, 0.05f * w);
+        EXPECT_NEAR(yours.Size().y, target.Size().y, 0.05f * w);
+        EXPECT_NEAR(yours.Centre().x, cards[1].Centre().x, 0.02f * w);
+        EXPECT_NEAR(target.Centre().x, cards[0].Centre().x, 0.02f * w);
+        EXPECT_GT(yours.min.x, cards[1].min.x);
+        EXPECT_LT(yours.max.x, cards[1].max.x);
+        EXPECT_GT(target.min.x, cards[0].min.x);
+        EXPECT_LT(target.max.x, cards[0].max.x);
+    }
+    // The next level turns the slab again.
+    Tap(hud->nextStateButton.Get());
+    ASSERT_TRUE(StepUntil([] { return Chisel() != nullptr; }, 10));
+    EXPECT_TRUE(platform::FindNode("Workpiece")->GetComponent<platform::MeshRenderer>()->Enabled());
+    EXPECT_FALSE(body->GetComponent<platform::MeshRenderer>()->Enabled());
+}
 
 // On a wide window the dock stays a centred card: the state buttons must stay on it rather
 // than at the window's corners, and all of it on the screen.

@@ -291,7 +291,7 @@ void BuildResult(Node* canvas, game::CanvasController* controller) {
     ui::Text* t = AddText(Stretch("Text", heading, 12), "YOUR PIECE", 58, Color::White());
     t->shadow = true;
     t->shadowColor = Color(0.55f, 0.2f, 0.35f, 0.35f);
-    for (auto [name, x] : {std::pair{"Target", -180.f}, std::pair{"Yours", 265.f}}) {
+    for (auto [name, x] : {std::pair{"Target", -228.f}, std::pair{"Yours", 228.f}}) {
         Node* cap = Place(name, result, {0.5f, 0}, {0.5f, 0.5f}, {250, 76}, {x, 830});
         Shadow(cap, {250, 70}, {0, 0}, 35, 0.14f);
         AddRounded(Centered("Face", cap, {250, 70}), 35, Color(1, 1, 1, 0.96f));

@@ -1,5 +1,6 @@
 #include "content/shop/shop_models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -27,11 +28,14 @@ using play::Shape;
 
 namespace {
 
-// Follows the silhouette mesh of its parent: the band's top edge left to right, then its
-// bottom edge back (BuildMeshFromShape's vertex order: profile and mirror alternate).
+// Follows the silhouette mesh of its parent. A flat band (BuildMeshFromShape's order:
+// profile and mirror alternate): its top edge left to right, then its bottom edge back. A
+// slab (BuildSlabMeshFromShape's order: four corners a point): round its middle plane,
+// along the axis left to right, then along the rim back.
 class SilhouetteOutline : public platform::Component {
 public:
     platform::Ref<platform::LineRenderer> line;
+    bool slab = false;
     void LateUpdate() override {
         platform::Node* parent = GetNode()->Parent();
         auto* filter = parent ? parent->GetComponent<platform::MeshFilter>() : nullptr;
@@ -43,9 +47,16 @@ public:
         shownVersion = mesh ? mesh->Version() : 0;
         l->positions.clear();
         if (!mesh) return;
-        const size_t n = mesh->vertices.size() / 2;
-        for (size_t i = 0; i < n; ++i) l->positions.push_back(mesh->vertices[2 * i]);
-        for (size_t i = n; i-- > 0;) l->positions.push_back(mesh->vertices[2 * i + 1]);
+        const std::vector<Vec3>& v = mesh->vertices;
+        if (slab) {
+            const size_t n = v.size() / 4;
+            for (size_t i = 0; i < n; ++i) l->positions.push_back((v[4 * i] + v[4 * i + 3]) * 0.5f);
+            for (size_t i = n; i-- > 0;) l->positions.push_back((v[4 * i + 1] + v[4 * i + 2]) * 0.5f);
+            return;
+        }
+        const size_t n = v.size() / 2;
+        for (size_t i = 0; i < n; ++i) l->positions.push_back(v[2 * i]);
+        for (size_t i = n; i-- > 0;) l->positions.push_back(v[2 * i + 1]);
     }
 
 private:
@@ -76,29 +87,38 @@ public:
 
 }  // namespace
 
-void BuildResultStage(Node* parent, Vec3 right) {
+void BuildResultStage(Node* parent, Vec3 right, float behind, Vec3 eye) {
     Node* stage = Node::Create("ResultStage", parent);
-    // The pattern is drawn round its axis; the turned slab stands on one side of its own.
-    const struct {
-        float x, width;
-    } cards[] = {{-right.x, 13.5f}, {right.x + 2.6f, 10.5f}};
-    for (auto c : cards) {
-        Node* card = Shape("StageCard", stage, primitives::CreateQuad(c.width, 23.5f), Color::White(),
-                           Vec3(c.x, right.y + 0.3f, right.z), "Atelier/Transparent");
+    // Both pieces stand round their axes (the workpiece shown turned round, TurnedBody).
+    // Pushed back, a card is moved out and grown from the eye, so it frames its piece as
+    // a card at the piece's own depth would.
+    const float k = (right.z + behind - eye.z) / std::max(right.z - eye.z, 1e-3f);
+    for (float x : {-right.x, right.x}) {
+        const Vec3 centre = eye + (Vec3(x, right.y + 0.3f, right.z) - eye) * k;
+        Node* card = Shape("StageCard", stage, primitives::CreateQuad(12.4f * k, 24.5f * k), Color::White(),
+                           centre, "Atelier/Transparent");
         card->GetComponent<platform::MeshRenderer>()->GetMaterial()->SetMainTexture(art::CardTexture());
     }
     stage->AddComponent<ResultStage>();
 }
 
-void AddSilhouetteOutline(Node* silhouette) {
+void AddSilhouetteOutline(Node* silhouette, bool slab) {
     Node* n = Node::Create("Outline", silhouette);
-    n->SetLocalPosition(Vec3(0, 0, -1.3f));
     auto* line = n->AddComponent<platform::LineRenderer>();
     line->useWorldSpace = false;
     line->loop = true;
     line->SetWidth(0.16f);
     line->SetColor(Color::Hex(0x2FA37A));
-    n->AddComponent<SilhouetteOutline>()->line = line;
+    if (slab) {
+        // Inside the slab, so drawn over the wood whatever lies in front, like the tint.
+        game::workshop_shaders::Register();
+        line->SetSharedMaterial(platform::Material::Create(game::workshop_shaders::kGuideLineName));
+    } else {
+        n->SetLocalPosition(Vec3(0, 0, -1.3f));
+    }
+    auto* outline = n->AddComponent<SilhouetteOutline>();
+    outline->line = line;
+    outline->slab = slab;
 }
 
 void BuildLatheSet(Node* parent) {
@@ -132,13 +152,16 @@ platform::MaterialPtr WorkpieceMaterial() {
     auto m = platform::Material::Create(game::workshop_shaders::kPaintedWoodName);
     m->name = "Workpiece";
     m->SetMainTexture(sets::WoodGrainTexture());  // the same honey wood as the heels
+    // The slab's faces are flat; its normals are a round body's (see workshop_shaders.h).
+    m->SetFloat("_FlatFaces", 1);
     return m;
 }
 
-platform::MaterialPtr PatternMaterial() {
+platform::MaterialPtr PatternMaterial(bool solid) {
     game::workshop_shaders::Register();
-    auto m = platform::Material::Create(game::workshop_shaders::kOverlayName,
-                                        Color(art::kPattern.r, art::kPattern.g, art::kPattern.b, 0.32f));
+    auto m = platform::Material::Create(
+        solid ? game::workshop_shaders::kOverlaySolidName : game::workshop_shaders::kOverlayName,
+        Color(art::kPattern.r, art::kPattern.g, art::kPattern.b, 0.32f));
     m->name = "Pattern";
     return m;
 }

@@ -35,17 +35,21 @@ void BuildWorkshopInterior(platform::Node* parent);
 platform::MaterialPtr WorkpieceMaterial();
 
 // The pattern's silhouette material: a clear tint drawn over the wood whatever lies in
-// front, so the target shape always reads.
-platform::MaterialPtr PatternMaterial();
+// front, so the target shape always reads. solid: for a closed body (the pattern's slab
+// over the wood), tinting only its outward faces.
+platform::MaterialPtr PatternMaterial(bool solid = false);
 
 // A line along the edge of the silhouette in the node's mesh filter (kept up to date as
-// the mesh changes), a little in front of it, so the target shape reads crisply.
-void AddSilhouetteOutline(platform::Node* silhouette);
+// the mesh changes), a little in front of it, so the target shape reads crisply. slab: the
+// mesh is the pattern's slab over the wood; the line runs round its middle plane and is
+// drawn over the wood.
+void AddSilhouetteOutline(platform::Node* silhouette, bool slab = false);
 
 // Two soft cards behind the evaluation's pieces (the workpiece at `right`, the pattern
-// mirrored at x = -right.x), shown from the score to the next level start. Must provide:
-// cards facing -z that stay behind both pieces (the pieces stand upright, 20 tall).
-void BuildResultStage(platform::Node* parent, platform::Vec3 right);
+// mirrored at x = -right.x), `behind` further from the camera at `eye`, shown from the
+// score to the next level start. Must provide: cards facing -z, each centred on its piece
+// as seen from the eye (the pieces stand upright, 20 tall).
+void BuildResultStage(platform::Node* parent, platform::Vec3 right, float behind, platform::Vec3 eye);
 
 // The card behind the silhouettes of the turning state (centre, size in world units).
 // Must provide: a flat card facing -z, behind z = 0 by at least 0.5.

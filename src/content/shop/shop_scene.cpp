@@ -15,6 +15,7 @@
 #include "content/shop/shop_hud.h"
 #include "content/shop/shop_models.h"
 #include "content/shop/shop_tools.h"
+#include "content/shop/turned_body.h"
 #include "flow/g.h"
 #include "lathe/turning_controller.h"
 #include "lathe/turning_mesh_builder.h"
@@ -55,11 +56,11 @@ namespace {
 // Where the workpiece is shown in each state (see shop_models.h for the frame).
 const Vec3 kTurningPose(0, 0, 0);
 const Vec3 kPaintingPose(0, -1.5f, -8);
-// Clear of the tailstock: the turned slab stands to the right of its axis at rest.
-const Vec3 kEvaluatingPose(5, 2.9f, 8);  // the pattern shows at x = -5
+const Vec3 kEvaluatingPose(6.5f, 2.9f, 8);  // the pattern shows at x = -6.5
 // Standing up for the evaluation: the pattern's first point (its base) at the bottom.
 const Vec3 kEvaluatingEuler(0, 0, 90);
 constexpr float kTransitionSeconds = 0.9f;
+const Vec3 kCameraPosition(0, -4.5f, -58);
 
 // Eases the node's rotation onto `target`: each frame moves the share v (0 to 1) of the
 // way left, so the turn starts from wherever the spin left the workpiece and ends exactly
@@ -112,7 +113,7 @@ Node* Camera() {
     cam->nearClipPlane = 1;
     cam->farClipPlane = 200;
     cam->backgroundColor = art::kWall;
-    camNode->SetPosition(Vec3(0, -4.5f, -58));
+    camNode->SetPosition(kCameraPosition);
     return camNode;
 }
 
@@ -142,14 +143,16 @@ Workpiece BuildWorkpiece() {
     n->AddComponent<game::PaintingController>();
     n->AddComponent<anim::Animator>()->controller = WorkpieceTransitions();
     n->AddComponent<game::AnimationControllerProxy>()->SetEnabled(false);
+    Node::Create("TurnedBody", n)->AddComponent<TurnedBody>();
     return {n, turning};
 }
 
-Node* PatternProjection(const char* name) {
+// overWood: the guide over the wood, a slab that turns with it; else a flat silhouette.
+Node* PatternProjection(const char* name, bool overWood) {
     Node* n = Node::Create(name);
     n->AddComponent<platform::MeshFilter>();
-    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(PatternMaterial());
-    AddSilhouetteOutline(n);
+    n->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(PatternMaterial(overWood));
+    AddSilhouetteOutline(n, overWood);
     n->SetActive(false);  // shown by the turning state
     return n;
 }
@@ -198,8 +201,8 @@ void BuildShop() {
         platform::Material::Create("Atelier/Unlit", art::kWoodDark));
     projection->AddComponent<game::TurningMeshProjectionBuilder>()->controller = workpiece.turning;
     BuildProjectionCard(projection, Vec3(0, 0.9f, 1.6f), Vec2(27, 17.5f));
-    Node* pattern1 = PatternProjection("PatternProjection1");
-    Node* pattern2 = PatternProjection("PatternProjection2");
+    Node* pattern1 = PatternProjection("PatternProjection1", true);
+    Node* pattern2 = PatternProjection("PatternProjection2", false);
 
     Node* painterNode = Node::Create("Painter");
     auto* painter = painterNode->AddComponent<game::Painter>();
@@ -215,7 +218,8 @@ void BuildShop() {
 
     Node::Create("LevelManager")->AddComponent<game::LevelManager>()->maxLevelIndex = kLevelCount;
 
-    BuildResultStage(nullptr, Vec3(kEvaluatingPose.x, kEvaluatingPose.y, kEvaluatingPose.z + 2.5f));
+    // The cards behind the round body of the uncut blank too.
+    BuildResultStage(nullptr, kEvaluatingPose, kWorkpieceHeight + 0.5f, kCameraPosition);
 
     ShopHud hud = BuildShopHud();
     GraphicsLabel(hud.canvas);
