@@ -35,6 +35,52 @@ TEST(PatternShapeTest, SilhouetteOfThreePoints) {
     EXPECT_TRUE(mesh->uv.empty());
 }
 
+// The slab over the wood: the revolved mesh's ring rectangle at every point (from the axis
+// down to 0.98601 of the radius, t either side), closed, every face wound outwards so the
+// back faces the guide culls are the far ones; a point on the axis gives a flat ring.
+TEST(PatternShapeTest, SlabOfThePatternIsTheWoodsRingRectangleFacingOut) {
+    PatternShape s;
+    s.points = {{-10, 4.68f}, {0, 0}, {3, 2}, {10, 3}};
+    const float t = 1;
+    auto mesh = PatternShape::BuildSlabMeshFromShape(s, t);
+    ASSERT_EQ(mesh->vertices.size(), 16u);
+    ASSERT_EQ(mesh->indices.size(), 3u * (8 * 3 + 4));
+    for (size_t i = 0; i < s.points.size(); ++i) {
+        const float x = s.points[i].x, d = s.points[i].y * 5.91608f / 6.f;
+        const platform::Vec3 want[4] = {{x, 0, -t}, {x, -d, -t}, {x, -d, t}, {x, 0, t}};
+        for (size_t c = 0; c < 4; ++c)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(mesh->vertices[4 * i + c][k], want[c][k], 1e-5f) << i << "," << c;
+    }
+    // Seen from outside, a front face: its normal (left-handed, clockwise) points away
+    // from the slab's middle line at its own x.
+    auto depthAt = [&](float x) {
+        for (size_t i = 0; i + 1 < s.points.size(); ++i)
+            if (x <= s.points[i + 1].x) {
+                const float f = (x - s.points[i].x) / (s.points[i + 1].x - s.points[i].x);
+                return (s.points[i].y + (s.points[i + 1].y - s.points[i].y) * f) * 5.91608f / 6.f;
+            }
+        return s.points.back().y * 5.91608f / 6.f;
+    };
+    int outward = 0, faces = 0;
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        const auto& v = mesh->vertices;
+        const platform::Vec3 a = v[mesh->indices[i]], b = v[mesh->indices[i + 1]], c = v[mesh->indices[i + 2]];
+        const platform::Vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) < 1e-6f) continue;  // the flat ring on the axis
+        const platform::Vec3 centre = (a + b + c) / 3.f;
+        platform::Vec3 inside(centre.x, -depthAt(centre.x) * 0.5f, 0);
+        if (i >= 3 * 8 * 3) inside.x = centre.x < 0 ? centre.x + 1 : centre.x - 1;  // the end caps
+        ++faces;
+        if (glm::dot(n, centre - inside) > 0) ++outward;
+    }
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(outward, faces);
+    // Fewer than two points: nothing to draw.
+    PatternShape one;
+    one.points = {{0, 1}};
+    EXPECT_TRUE(PatternShape::BuildSlabMeshFromShape(one, t)->vertices.empty());
+}
+
 TEST(PatternShapeTest, ParseReadsOffsetScaleAndPoints) {
     auto s = PatternShape::Parse(R"({"offset":[-10,0],"scale":[20,6],"points":[[0,0.5],[1,0.75]]})",
                                  "Patterns/1");

@@ -59,11 +59,16 @@ TEST_F(PlaySystemTest, FirstStartWithoutAFile) {
 
     ASSERT_TRUE(State<game::TurningState>());
     EXPECT_TRUE(projection->ActiveSelf() && pattern1->ActiveSelf() && pattern2->ActiveSelf());
-    // One silhouette mesh for both, the second laid over the workpiece's projection.
-    auto mesh = pattern1->GetComponent<platform::MeshFilter>()->sharedMesh;
+    // The flat silhouette over the workpiece's projection; over the workpiece the
+    // pattern's slab (four corners a point), on the workpiece's place and turn.
+    auto mesh = pattern2->GetComponent<platform::MeshFilter>()->sharedMesh;
     ASSERT_TRUE(mesh);
-    EXPECT_EQ(mesh, pattern2->GetComponent<platform::MeshFilter>()->sharedMesh);
     EXPECT_EQ(mesh->vertices.size(), 12u);
+    auto slab = pattern1->GetComponent<platform::MeshFilter>()->sharedMesh;
+    ASSERT_TRUE(slab);
+    EXPECT_EQ(slab->vertices.size(), 24u);
+    EXPECT_EQ(pattern1->Position(), workpiece->Position());
+    EXPECT_GT(std::abs(glm::dot(pattern1->Rotation(), workpiece->Rotation())), 0.99999f);
     EXPECT_EQ(pattern2->Position(), projection->Position());
     EXPECT_EQ(pattern2->LocalScale(), projection->LocalScale());
     EXPECT_EQ(painter->brushTexture, brush);
