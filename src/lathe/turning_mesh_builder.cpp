@@ -53,25 +53,31 @@ void TurningMeshBuilder::Awake() {
 
 void TurningMeshBuilder::BuildRecords(const std::vector<Vec2>& e) {
     records.clear();
+    AppendRecords(e, 0, e.size(), records);
+}
+
+void TurningMeshBuilder::AppendRecords(const std::vector<Vec2>& e, size_t from, size_t to,
+                                       std::vector<EdgeVertexProp>& out) {
+    // A record depends on its point and its two neighbours only, so a range of them can
+    // be rebuilt on its own and gives the bits a whole build gives.
     const size_t n = e.size();
-    records.push_back({MathExtension::CrossWithNormalization(e[1] - e[0]), 0, 0});
-    // Each segment's length serves both corners it touches.
-    float l2 = n > 2 ? MathExtension::NormalizeOutLength(e[1] - e[0]) : 0.f;
-    for (size_t i = 1; i + 1 < n; ++i) {
+    for (size_t i = from; i < to; ++i) {
+        const int idx = static_cast<int>(i);
+        if (i == 0) {
+            out.push_back({MathExtension::CrossWithNormalization(e[1] - e[0]), 0, 0});
+            continue;
+        }
+        if (i == n - 1) {
+            out.push_back({MathExtension::CrossWithNormalization(e[n - 1] - e[n - 2]), idx, 0});
+            continue;
+        }
         const Vec2 t1 = e[i] - e[i - 1];
         const Vec2 t2 = e[i + 1] - e[i];
-        const float l1 = l2;
-        l2 = MathExtension::NormalizeOutLength(t2);
-        const int idx = static_cast<int>(i);
-        if (t1.x * t2.x + t1.y * t2.y < 0.75f && l1 + l2 > 0.5f) {
-            records.push_back({MathExtension::Cross(t1), idx, 0});
-            records.push_back({MathExtension::Cross(t2), idx, 1});
-        } else {
-            records.push_back({MathExtension::Cross(t1), idx, 0});
-        }
+        out.push_back({MathExtension::Cross(t1), idx, 0});
+        if (t1.x * t2.x + t1.y * t2.y < 0.75f &&
+            MathExtension::NormalizeOutLength(t1) + MathExtension::NormalizeOutLength(t2) > 0.5f)
+            out.push_back({MathExtension::Cross(t2), idx, 1});
     }
-    records.push_back(
-        {MathExtension::CrossWithNormalization(e[n - 1] - e[n - 2]), static_cast<int>(n - 1), 0});
 }
 
 void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
@@ -126,6 +132,14 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
         r.flatNormal = FlatNormal(startNoX, r.z * startNRY);
         rules[static_cast<size_t>(j)] = r;
     }
+    const uint32_t ring = static_cast<uint32_t>(N) + 1;
+    blockTemplate.resize(static_cast<size_t>(N) * 6);
+    for (uint32_t j = 0; j + 1 < ring; ++j) {
+        uint32_t* t = blockTemplate.data() + static_cast<size_t>(j) * 6;
+        const uint32_t prev = j - ring;  // wraps: the ring before
+        t[0] = j, t[1] = j + 1, t[2] = prev;
+        t[3] = prev, t[4] = j + 1, t[5] = prev + 1;
+    }
 }
 
 void TurningMeshBuilder::WriteRing(size_t k, const BuildParams& bp) {
@@ -165,19 +179,21 @@ void TurningMeshBuilder::WriteRing(size_t k, const BuildParams& bp) {
     }
 }
 
-uint32_t* TurningMeshBuilder::WriteRingTriangles(size_t k, uint32_t* tri) const {
-    const uint32_t ring = static_cast<uint32_t>(rules.size());
-    uint32_t C = static_cast<uint32_t>(k) * ring;
-    for (uint32_t j = 0; j + 1 < ring; ++j, ++C) {
-        const uint32_t prev = C - ring;
-        tri[0] = C, tri[1] = C + 1, tri[2] = prev;
-        tri[3] = prev, tri[4] = C + 1, tri[5] = prev + 1;
-        tri += 6;
-    }
-    return tri;
+void TurningMeshBuilder::WriteRingTriangles(size_t k) {
+    // Every edge point after the first joins its first ring to the ring before, so the
+    // block of point i is the (i - 1)-th.
+    const EdgeVertexProp& rec = records[k];
+    const size_t size = blockTemplate.size();
+    uint32_t* tri = mesh->indices.data() + static_cast<size_t>(rec.edgeIndex - 1) * size;
+    const uint32_t first = static_cast<uint32_t>(k * rules.size());
+    const uint32_t* t = blockTemplate.data();
+    // Unrolled: the suffix's blocks are rewritten whenever rings are gained or lost, and
+    // this loop is then bound by its stores.
+#pragma GCC unroll 8
+    for (size_t i = 0; i < size; ++i) tri[i] = t[i] + first;
 }
 
-void TurningMeshBuilder::WriteCaps(const BuildParams& bp, uint32_t* tri) {
+void TurningMeshBuilder::WriteCaps(const BuildParams& bp) {
     const SinCosTable::Values& table = *rulesTable;
     const uint32_t n32 = static_cast<uint32_t>(table.segments);
     const size_t ringCount = records.size();
@@ -186,6 +202,7 @@ void TurningMeshBuilder::WriteCaps(const BuildParams& bp, uint32_t* tri) {
     Vec2* uv2 = mesh->uv2.data();
     Vec3* nor = mesh->normals.data();
     const std::vector<Vec2>& e = *bp.edge;
+    uint32_t* tri = mesh->indices.data() + (e.size() - 1) * n32 * 6;  // after every ring's
     // Left cap around the first ring, right cap around the last.
     const uint32_t L = static_cast<uint32_t>(ringCount * (n32 + 1));
     pos[L] = Vec3(e[0].x - bp.lx, 0, 0);
@@ -255,11 +272,11 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     const Vec3 local = GetNode()->LocalPosition();
     BuildParams bp{&e, e[0].x, local.x, local.y, c->Width(), c->Height()};
 
-    BuildRecords(e);
     if (isStart) {
+        const Vec2 n0 = MathExtension::CrossWithNormalization(e[1] - e[0]);  // ring 0's
         startRaduis = e[0].y + bp.ly;
-        startNoX = records[0].baseNormal.x;
-        startNRY = records[0].baseNormal.y;
+        startNoX = n0.x;
+        startNRY = n0.y;
         isStart = false;
     }
     const bool sameRules = rulesTable == &table && rulesRadius == startRaduis &&
@@ -267,7 +284,7 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     PrepareRules(table);
 
     // Reuse the rings of the last build that a cut did not touch: same settings, the
-    // mesh untouched since, and the ring keys equal at the start and at the end.
+    // mesh untouched since and its arrays of the sizes that build gave them.
     const bool reuse = allowReuse && sameRules && last.valid && mesh->Version() == last.version &&
                        last.x0 == bp.x0 && last.lx == bp.lx && last.ly == bp.ly && last.W == bp.W &&
                        last.H == bp.H && LastLayoutIntact(static_cast<size_t>(N));
@@ -275,27 +292,23 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
         RebuildChanged(bp);
         ++reusedBuilds;
     } else {
+        BuildRecords(e);
         RebuildAll(bp);
     }
     // One line per build rather than per vertex: a zero first radius falls through for
     // every vertex, and a rebuild can run every frame while the chisel cuts.
     if (rulesFallThrough) platform::Log("null null null");
 
-    keys.resize(records.size());
-    lastJoins = 0;
-    for (size_t k = 0; k < records.size(); ++k) {
-        keys[k] = RingKey{e[static_cast<size_t>(records[k].edgeIndex)], records[k].skip};
-        lastJoins += k > 0 && records[k].skip == 0;
-    }
+    lastEdge.assign(e.begin(), e.end());
     mesh->MarkChanged();
     last = LastBuild{true, mesh->Version(), bp.x0, bp.lx, bp.ly, bp.W, bp.H};
 }
 
 bool TurningMeshBuilder::LastLayoutIntact(size_t N) const {
-    const size_t joins = lastJoins;
-    const size_t V = keys.size() * (N + 1) + 2 * N + 4;
-    return mesh->vertices.size() == V && mesh->uv.size() == V && mesh->uv2.size() == V &&
-           mesh->normals.size() == V && mesh->indices.size() == (joins + 1) * 6 * N;
+    const size_t V = records.size() * (N + 1) + 2 * N + 4;
+    return lastEdge.size() >= 2 && mesh->vertices.size() == V && mesh->uv.size() == V &&
+           mesh->uv2.size() == V && mesh->normals.size() == V &&
+           mesh->indices.size() == lastEdge.size() * 6 * N;
 }
 
 void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
@@ -304,52 +317,88 @@ void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
     const size_t N = ring - 1;
     ResizeArrays(ringCount * ring + 2 * N + 4, bp.edge->size() * 6 * N);
     writtenBytes = mesh->vertices.size() * kVertexBytes + mesh->indices.size() * sizeof(uint32_t);
-    uint32_t* tri = mesh->indices.data();
     for (size_t k = 0; k < ringCount; ++k) {
         WriteRing(k, bp);
-        if (k > 0 && records[k].skip == 0) tri = WriteRingTriangles(k, tri);
+        if (k > 0 && records[k].skip == 0) WriteRingTriangles(k);
     }
-    WriteCaps(bp, tri);
+    WriteCaps(bp);
 }
 
+namespace {
+
+// Equal bits give equal rings; a float comparison would take -0 for 0.
+bool SameBits(Vec2 a, Vec2 b) {
+    return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
+}
+
+}  // namespace
+
 void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
-    const size_t count = records.size();
-    const size_t oldCount = keys.size();
+    // A ring's vertices depend only on its edge point (and the settings checked above),
+    // its position only on the rings before it, and a record only on its point and the
+    // two neighbours. So: find the edge points the change left alone at both ends,
+    // rebuild the records in between, then write only the rings whose point changed and
+    // move the rings after them if rings were gained or lost.
+    const std::vector<Vec2>& e = *bp.edge;
+    const size_t n1 = e.size(), n0 = lastEdge.size();
+    const size_t common = std::min(n0, n1);
+    size_t F = 0;
+    while (F < common && SameBits(e[F], lastEdge[F])) ++F;
+    size_t B = 0;
+    while (B < common - F && SameBits(e[n1 - 1 - B], lastEdge[n0 - 1 - B])) ++B;
+
+    // Records of points [a, b) change (b = b0 before, b1 after); the last B - 1 stay.
+    const size_t a = F > 0 ? F - 1 : 0;
+    const size_t keptBack = B > 0 ? B - 1 : 0;
+    const size_t b0 = n0 - keptBack, b1 = n1 - keptBack;
+    auto firstRingOf = [&](size_t point) {
+        return static_cast<size_t>(
+            std::lower_bound(records.begin(), records.end(), static_cast<int>(point),
+                             [](const EdgeVertexProp& r, int i) { return r.edgeIndex < i; }) -
+            records.begin());
+    };
+    const size_t midFrom = firstRingOf(a), oldMidTo = firstRingOf(b0);
+    const size_t oldCount = records.size();
+    fresh.clear();
+    AppendRecords(e, a, b1, fresh);
+    const size_t count = midFrom + fresh.size() + (oldCount - oldMidTo);
+
+    // Of the rings in between, those at the ends whose point is the same stay too.
+    const size_t oldMid = oldMidTo - midFrom, newMid = fresh.size();
+    const size_t equalLimit = std::min(oldMid, newMid);
+    auto samePoint = [&](size_t newK, size_t oldK) {
+        return SameBits(e[static_cast<size_t>(fresh[newK].edgeIndex)],
+                        lastEdge[static_cast<size_t>(records[oldK].edgeIndex)]);
+    };
+    size_t front = 0;
+    while (front < equalLimit && samePoint(front, midFrom + front)) ++front;
+    size_t back = 0;
+    while (back < equalLimit - front && samePoint(newMid - 1 - back, oldMidTo - 1 - back)) ++back;
+    const size_t P = midFrom + front;             // rings [0, P) stay in place
+    const size_t S = oldCount - oldMidTo + back;  // the last S rings stay, maybe moved
+    const size_t oldSuffix = oldCount - S, newSuffix = count - S;
+
+    // The records: the changed middle spliced in, the points after it renumbered.
+    const std::ptrdiff_t pointShift = static_cast<std::ptrdiff_t>(n1) - static_cast<std::ptrdiff_t>(n0);
+    const auto recordsTail = static_cast<std::ptrdiff_t>(oldCount - oldMidTo);
+    if (count > oldCount) {
+        records.resize(count);
+        std::move_backward(records.begin() + static_cast<std::ptrdiff_t>(oldMidTo),
+                           records.begin() + static_cast<std::ptrdiff_t>(oldCount), records.end());
+    } else if (count < oldCount) {
+        std::move(records.begin() + static_cast<std::ptrdiff_t>(oldMidTo), records.end(),
+                  records.end() - recordsTail - static_cast<std::ptrdiff_t>(oldCount - count));
+        records.resize(count);
+    }
+    std::copy(fresh.begin(), fresh.end(), records.begin() + static_cast<std::ptrdiff_t>(midFrom));
+    if (pointShift != 0)
+        for (auto r = records.end() - recordsTail; r != records.end(); ++r)
+            r->edgeIndex += static_cast<int>(pointShift);
+
+    // The vertices: the untouched end moved by whole rings, then the changed rings.
     const size_t ring = rules.size();
     const size_t N = ring - 1;
-    const size_t common = std::min(count, oldCount);
-    auto key = [&](size_t k) {
-        return RingKey{(*bp.edge)[static_cast<size_t>(records[k].edgeIndex)], records[k].skip};
-    };
-    size_t P = 0;
-    while (P < common && key(P) == keys[P]) ++P;
-    // The first ring never joins backwards, so it is never taken from the end.
-    const size_t maxS = common - std::max<size_t>(P, 1);
-    size_t S = 0;
-    while (S < maxS && key(count - 1 - S) == keys[oldCount - 1 - S]) ++S;
-
-    // Where the index blocks of the suffix start, before and after.
-    // Counted over the changed middle only: the prefix's joins are the same before and
-    // after, and come from whichever of its two sides is shorter.
-    auto joinsIn = [](const auto& skips, size_t from, size_t to) {
-        size_t n = 0;
-        for (size_t k = std::max<size_t>(from, 1); k < to; ++k) n += skips(k) == 0;
-        return n;
-    };
-    auto oldSkip = [&](size_t k) { return keys[k].skip; };
-    auto newSkip = [&](size_t k) { return records[k].skip; };
-    const size_t oldSuffix = oldCount - S, newSuffix = count - S;
-    const size_t prefixJoins = P <= oldCount - P ? joinsIn(oldSkip, 0, P)
-                                                 : lastJoins - joinsIn(oldSkip, P, oldCount);
-    const size_t oldJoins = prefixJoins + joinsIn(oldSkip, P, oldSuffix);
-    const size_t newJoins = prefixJoins + joinsIn(newSkip, P, newSuffix);
-    const size_t oldI = mesh->indices.size();
     const size_t V = count * ring + 2 * N + 4;
-    const size_t I = bp.edge->size() * 6 * N;
-    const size_t suffixIndexCount = oldI - 6 * N - oldJoins * 6 * N;  // caps excluded
-
-    // Move the untouched end: vertices by whole rings, indices by whole blocks, their
-    // values shifted by the rings gained or lost.
     const size_t oldV = mesh->vertices.size();
     const bool moved = newSuffix != oldSuffix;  // rings gained or lost
     auto moveTail = [&](auto& arr) {
@@ -365,33 +414,28 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     moveTail(mesh->uv2);
     moveTail(mesh->normals);
     mesh->colors.clear();
+    for (size_t k = P; k < newSuffix; ++k) WriteRing(k, bp);
 
-    auto& ind = mesh->indices;
-    const size_t from = oldJoins * 6 * N, to = newJoins * 6 * N;
-    const uint32_t shift =
-        static_cast<uint32_t>((newSuffix - oldSuffix) * ring);  // wraps when shrinking
-    if (!moved && to == from) {
-        // The suffix's triangles stay where and what they are.
-    } else if (to > from) {
-        ind.resize(std::max(I, oldI));
-        for (size_t i = suffixIndexCount; i-- > 0;) ind[to + i] = ind[from + i] + shift;
-    } else {
-        for (size_t i = 0; i < suffixIndexCount; ++i) ind[to + i] = ind[from + i] + shift;
+    // The triangles: a point's block is fixed by its first ring's place, so blocks are
+    // written from the first changed point on, and for the points after the change only
+    // when their rings or blocks moved.
+    mesh->indices.resize(n1 * 6 * N);
+    const size_t blockTo = moved || n1 != n0 ? count : midFrom + newMid;
+    size_t blocks = 0;
+    for (size_t k = midFrom + 1; k < blockTo; ++k) {
+        if (records[k].skip != 0) continue;
+        WriteRingTriangles(k);
+        ++blocks;
     }
-    ind.resize(I);
+    // The caps copy the first and last rings and close the arrays: written when either
+    // of those rings was, or when the caps' vertices or triangles have another place.
+    const bool rewritten = P < newSuffix;
+    const bool caps = count != oldCount || n1 != n0 || (rewritten && (P == 0 || S == 0));
+    if (caps) WriteCaps(bp);
 
-    // The changed middle, then both caps.
-    uint32_t* tri = ind.data() + static_cast<std::ptrdiff_t>(prefixJoins * 6 * N);
-    for (size_t k = P; k < newSuffix; ++k) {
-        WriteRing(k, bp);
-        if (k > 0 && records[k].skip == 0) tri = WriteRingTriangles(k, tri);
-    }
-    WriteCaps(bp, ind.data() + static_cast<std::ptrdiff_t>(I - 6 * N));
-    const size_t movedBytes = (moved ? S * ring * kVertexBytes : 0) +
-                              (moved || to != from ? suffixIndexCount * sizeof(uint32_t) : 0);
-    const size_t middle = newSuffix - P;
-    writtenBytes = movedBytes + (middle * ring + 2 * N + 4) * kVertexBytes +
-                   (middle + 1) * 6 * N * sizeof(uint32_t);
+    writtenBytes = (moved ? S * ring * kVertexBytes : 0) + (newSuffix - P) * ring * kVertexBytes +
+                   blocks * 6 * N * sizeof(uint32_t) +
+                   (caps ? (2 * N + 4) * kVertexBytes + 6 * N * sizeof(uint32_t) : 0);
 }
 
 }  // namespace game

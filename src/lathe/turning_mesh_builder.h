@@ -69,12 +69,6 @@ private:
         const std::vector<Vec2>* edge;
         float x0, lx, ly, W, H;
     };
-    // What a ring's vertices depend on besides the build settings.
-    struct RingKey {
-        Vec2 p{0, 0};
-        int skip = 0;
-        bool operator==(const RingKey& o) const { return p == o.p && skip == o.skip; }
-    };
     struct LastBuild {
         bool valid = false;
         uint64_t version = 0;
@@ -82,23 +76,30 @@ private:
     };
     void PrepareRules(const SinCosTable::Values& table);
     void BuildRecords(const std::vector<Vec2>& e);
+    // The records of edge points [from, to) of e, appended to out.
+    static void AppendRecords(const std::vector<Vec2>& e, size_t from, size_t to,
+                              std::vector<EdgeVertexProp>& out);
     void ResizeArrays(size_t V, size_t I);
     void WriteRing(size_t k, const BuildParams& bp);
-    uint32_t* WriteRingTriangles(size_t k, uint32_t* tri) const;
-    void WriteCaps(const BuildParams& bp, uint32_t* tri);
+    // The triangles joining ring k (the first ring of its edge point) to the ring before.
+    void WriteRingTriangles(size_t k);
+    void WriteCaps(const BuildParams& bp);
     void RebuildAll(const BuildParams& bp);
     void RebuildChanged(const BuildParams& bp);
     // The arrays still have the sizes the last build gave them.
     bool LastLayoutIntact(size_t N) const;
 
-    std::vector<RingKey> keys;  // per ring of the last build
-    size_t lastJoins = 0;       // rings of the last build joined to the ring before
+    std::vector<Vec2> lastEdge;  // the edge of the last build
+    std::vector<EdgeVertexProp> fresh;  // scratch: the records of the changed edge points
     int reusedBuilds = 0;
     size_t writtenBytes = 0;
     LastBuild last;
 
     std::vector<EdgeVertexProp> records;
     std::vector<AngleRule> rules;
+    // The index block of a joined ring with its first vertex at 0 (values wrap below 0):
+    // ring k's block is this plus k * (N + 1).
+    std::vector<uint32_t> blockTemplate;
     const SinCosTable::Values* rulesTable = nullptr;
     float rulesRadius = 0;
     bool rulesFallThrough = false;  // some angle matched no rule
