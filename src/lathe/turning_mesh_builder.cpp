@@ -21,11 +21,33 @@ constexpr float kDepth = 5.91608f;
 // Position, two texture coordinates and normal.
 constexpr size_t kVertexBytes = sizeof(Vec3) + 2 * sizeof(Vec2) + sizeof(Vec3);
 
-// The normal of a vertex with y = 0, as the rebuild computes it.
-Vec3 FlatNormal(float nx, float nz) {
-    const float len2 = nx * nx + nz * nz;
-    const float inv = len2 > 1e-10f ? 1.f / std::sqrt(len2) : 0.f;
-    return {nx * inv, 0.f * inv, nz * inv};
+// Three columns into an array of Vec3. Scalar stores would make this the slowest part of
+// a ring (ten per vertex against a few vector stores for the same bytes), so four
+// vertices go out as three vector stores; the values are only moved.
+static_assert(sizeof(Vec3) == 3 * sizeof(float));
+void InterleaveXYZ(Vec3* out, const float* x, const float* y, const float* z, size_t count) {
+    using F4 = float __attribute__((vector_size(16)));
+    auto load = [](const float* p) {
+        F4 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    size_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const F4 xs = load(x + j), ys = load(y + j), zs = load(z + j);
+        const F4 lo = __builtin_shufflevector(xs, ys, 0, 4, 1, 5);  // x0 y0 x1 y1
+        const F4 hi = __builtin_shufflevector(xs, ys, 2, 6, 3, 7);  // x2 y2 x3 y3
+        const F4 yz = __builtin_shufflevector(lo, zs, 3, 5, 3, 5);  // y1 z1
+        const F4 out0 = __builtin_shufflevector(lo, zs, 0, 1, 4, 2);  // x0 y0 z0 x1
+        const F4 out1 = __builtin_shufflevector(yz, hi, 0, 1, 4, 5);  // y1 z1 x2 y2
+        const F4 out2 = __builtin_shufflevector(zs, hi, 2, 6, 7, 3);  // z2 x3 y3 z3
+        unsigned char* dst = bytes + j * sizeof(Vec3);
+        std::memcpy(dst, &out0, sizeof out0);
+        std::memcpy(dst + 16, &out1, sizeof out1);
+        std::memcpy(dst + 32, &out2, sizeof out2);
+    }
+    for (; j < count; ++j) out[j] = Vec3(x[j], y[j], z[j]);
 }
 
 }  // namespace
@@ -83,12 +105,15 @@ void TurningMeshBuilder::AppendRecords(const std::vector<Vec2>& e, size_t from, 
 void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
     const int N = table.segments;
     const float R = startRaduis;
-    if (rulesTable == &table && rulesRadius == R && rules.size() == static_cast<size_t>(N) + 1)
-        return;
+    const size_t ring = static_cast<size_t>(N) + 1;
+    if (rulesTable == &table && rulesRadius == R && angles.Size() == ring) return;
     rulesTable = &table;
     rulesRadius = R;
     rulesFallThrough = false;
-    rules.resize(static_cast<size_t>(N) + 1);
+    AngleColumns& a = angles;
+    for (auto* column : {&a.s, &a.d, &a.z, &a.v, &a.depthSign, &a.fixedY, &a.profile, &a.nz})
+        column->resize(ring);
+    for (auto* column : {&ringPX, &ringY, &ringNX, &ringNY, &ringNZ}) column->resize(ring);
     const float Ed = R * kDepth / 6.f;
     const float G = R / 6.f;
     for (int j = 0; j <= N; ++j) {
@@ -129,54 +154,73 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
             r.kind = RuleY::Profile, r.z = Cz;
             rulesFallThrough = true;
         }
-        r.flatNormal = FlatNormal(startNoX, r.z * startNRY);
-        rules[static_cast<size_t>(j)] = r;
+        const auto i = static_cast<size_t>(j);
+        a.s[i] = r.s, a.d[i] = r.d, a.z[i] = r.z, a.v[i] = r.v;
+        a.depthSign[i] = r.depthSign, a.fixedY[i] = r.y;
+        a.profile[i] = r.kind == RuleY::Profile ? 1.f : 0.f;
+        a.nz[i] = r.z * startNRY;
     }
-    const uint32_t ring = static_cast<uint32_t>(N) + 1;
     blockTemplate.resize(static_cast<size_t>(N) * 6);
     for (uint32_t j = 0; j + 1 < ring; ++j) {
         uint32_t* t = blockTemplate.data() + static_cast<size_t>(j) * 6;
-        const uint32_t prev = j - ring;  // wraps: the ring before
+        const uint32_t prev = j - static_cast<uint32_t>(ring);  // wraps: the ring before
         t[0] = j, t[1] = j + 1, t[2] = prev;
         t[3] = prev, t[4] = j + 1, t[5] = prev + 1;
+    }
+}
+
+void TurningMeshBuilder::FillRingColumns(const AngleColumns& a, float m, float B, float nx,
+                                         float nry, float* __restrict ys, float* __restrict nxs,
+                                         float* __restrict nys, float* __restrict nzs) {
+    const float* __restrict sin = a.s.data();
+    const float* __restrict d = a.d.data();
+    const float* __restrict sign = a.depthSign.data();
+    const float* __restrict fixedY = a.fixedY.data();
+    const float* __restrict profile = a.profile.data();
+    const float* __restrict nzIn = a.nz.data();
+    const size_t ring = a.Size();
+    for (size_t j = 0; j < ring; ++j) {
+        // The profile rule picks between D and m * sin, the others are +B, -B or a
+        // constant.
+        const float D = d[j], onProfile = profile[j], nz = nzIn[j];
+        const float ms = m * sin[j];
+        const float profileY = ms > 0 ? D : ms;
+        const float otherY = sign[j] * B + fixedY[j];
+        const float y = std::min(onProfile != 0.f ? profileY : otherY, 0.f);
+        // On the flat top side (y = 0, or -0) the normal has no y part.
+        const float ny = y == 0.f ? 0.f : y * nry;
+        const float len2 = nx * nx + ny * ny + nz * nz;
+        const float inv = len2 > 1e-10f ? 1.f / std::sqrt(len2) : 0.f;
+        ys[j] = y;
+        nxs[j] = nx * inv, nys[j] = ny * inv, nzs[j] = nz * inv;
     }
 }
 
 void TurningMeshBuilder::WriteRing(size_t k, const BuildParams& bp) {
     const EdgeVertexProp& rec = records[k];
     const Vec2 p = (*bp.edge)[static_cast<size_t>(rec.edgeIndex)];
-    const size_t ring = rules.size();
+    const AngleColumns& a = angles;
+    const size_t ring = a.Size();
     const float m = p.y + bp.ly;  // edge y is -y; the axis lies at y = ly
     const float u = (p.x - bp.x0) / bp.W * 0.8f + 0.1f;
     const float B = m * kDepth / 6.f;
     const float px = p.x - bp.lx;
     const float v2 = bp.H != 0.f ? m / bp.H : 0.f;
+    // The heights and normals in columns first, then into the arrays one at a time, four
+    // vertices to a step where it can.
+    FillRingColumns(a, m, B, startNoX, startNRY, ringY.data(), ringNX.data(), ringNY.data(),
+                    ringNZ.data());
     const size_t base = k * ring;
     Vec3* pos = mesh->vertices.data() + base;
     Vec2* uv = mesh->uv.data() + base;
     Vec2* uv2 = mesh->uv2.data() + base;
     Vec3* nor = mesh->normals.data() + base;
-    const float nx = startNoX;
-    for (size_t j = 0; j < ring; ++j) {
-        const AngleRule& r = rules[j];
-        // Branch-free: the profile rule picks between D and m * sin, the others are
-        // +B, -B or a constant (depthSign * B + y).
-        const float ms = m * r.s;
-        const float profileY = ms > 0 ? r.d : ms;
-        const float otherY = r.depthSign * B + r.y;
-        const float y = std::min(r.kind == RuleY::Profile ? profileY : otherY, 0.f);
-        pos[j] = Vec3(px, y, r.z);
-        uv[j] = Vec2(u, r.v);
-        uv2[j] = Vec2(0.f, v2);
-        if (y == 0.f) {
-            nor[j] = r.flatNormal;  // the top side: the same for every ring
-            continue;
-        }
-        const float ny = y * startNRY, nz = r.z * startNRY;
-        const float len2 = nx * nx + ny * ny + nz * nz;
-        const float inv = len2 > 1e-10f ? 1.f / std::sqrt(len2) : 0.f;
-        nor[j] = Vec3(nx * inv, ny * inv, nz * inv);
-    }
+    std::fill(ringPX.begin(), ringPX.end(), px);
+    InterleaveXYZ(pos, ringPX.data(), ringY.data(), a.z.data(), ring);
+    const float* vs = a.v.data();
+    for (size_t j = 0; j < ring; ++j) uv[j] = Vec2(u, vs[j]);
+    std::fill(uv2, uv2 + ring, Vec2(0.f, v2));
+    InterleaveXYZ(nor, ringNX.data(), ringNY.data(), ringNZ.data(), ring);
 }
 
 void TurningMeshBuilder::WriteRingTriangles(size_t k) {
@@ -185,7 +229,7 @@ void TurningMeshBuilder::WriteRingTriangles(size_t k) {
     const EdgeVertexProp& rec = records[k];
     const size_t size = blockTemplate.size();
     uint32_t* tri = mesh->indices.data() + static_cast<size_t>(rec.edgeIndex - 1) * size;
-    const uint32_t first = static_cast<uint32_t>(k * rules.size());
+    const uint32_t first = static_cast<uint32_t>(k * angles.Size());
     const uint32_t* t = blockTemplate.data();
     // Unrolled: the suffix's blocks are rewritten whenever rings are gained or lost, and
     // this loop is then bound by its stores.
@@ -280,7 +324,7 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
         isStart = false;
     }
     const bool sameRules = rulesTable == &table && rulesRadius == startRaduis &&
-                           rules.size() == static_cast<size_t>(N) + 1;
+                           angles.Size() == static_cast<size_t>(N) + 1;
     PrepareRules(table);
 
     // Reuse the rings of the last build that a cut did not touch: same settings, the
@@ -313,7 +357,7 @@ bool TurningMeshBuilder::LastLayoutIntact(size_t N) const {
 
 void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
     const size_t ringCount = records.size();
-    const size_t ring = rules.size();
+    const size_t ring = angles.Size();
     const size_t N = ring - 1;
     ResizeArrays(ringCount * ring + 2 * N + 4, bp.edge->size() * 6 * N);
     writtenBytes = mesh->vertices.size() * kVertexBytes + mesh->indices.size() * sizeof(uint32_t);
@@ -396,7 +440,7 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
             r->edgeIndex += static_cast<int>(pointShift);
 
     // The vertices: the untouched end moved by whole rings, then the changed rings.
-    const size_t ring = rules.size();
+    const size_t ring = angles.Size();
     const size_t N = ring - 1;
     const size_t V = count * ring + 2 * N + 4;
     const size_t oldV = mesh->vertices.size();

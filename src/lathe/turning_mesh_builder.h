@@ -63,7 +63,13 @@ private:
         float s;          // sin
         float v;          // texture v around the ring
         float depthSign;  // +1 for the bottom rule (y = B), -1 for y = -B, else 0
-        Vec3 flatNormal;  // the normal where y = 0
+    };
+    // The rules as columns, one entry per ring angle, so that a ring's loop vectorises.
+    struct AngleColumns {
+        std::vector<float> s, d, z, v, depthSign, fixedY;
+        std::vector<float> profile;  // 1 where y follows the profile, else 0
+        std::vector<float> nz;       // z * startNRY, the normal's z before its length
+        size_t Size() const { return s.size(); }
     };
     struct BuildParams {
         const std::vector<Vec2>* edge;
@@ -80,6 +86,12 @@ private:
     static void AppendRecords(const std::vector<Vec2>& e, size_t from, size_t to,
                               std::vector<EdgeVertexProp>& out);
     void ResizeArrays(size_t V, size_t I);
+    // The heights and normals of a ring of radius m and depth B at every angle, in
+    // columns and without branches so that the loop vectorises (its square roots and
+    // divisions round as scalar ones do).
+    static void FillRingColumns(const AngleColumns& a, float m, float B, float nx, float nry,
+                                float* __restrict ys, float* __restrict nxs,
+                                float* __restrict nys, float* __restrict nzs);
     void WriteRing(size_t k, const BuildParams& bp);
     // The triangles joining ring k (the first ring of its edge point) to the ring before.
     void WriteRingTriangles(size_t k);
@@ -96,7 +108,9 @@ private:
     LastBuild last;
 
     std::vector<EdgeVertexProp> records;
-    std::vector<AngleRule> rules;
+    AngleColumns angles;
+    // Scratch for one ring: x, the height and the normal at each angle.
+    std::vector<float> ringPX, ringY, ringNX, ringNY, ringNZ;
     // The index block of a joined ring with its first vertex at 0 (values wrap below 0):
     // ring k's block is this plus k * (N + 1).
     std::vector<uint32_t> blockTemplate;
