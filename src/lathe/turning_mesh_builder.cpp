@@ -160,6 +160,21 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
         a.profile[i] = r.kind == RuleY::Profile ? 1.f : 0.f;
         a.nz[i] = r.z * startNRY;
     }
+    // The caps, their first vertex at 0: the left centre, the left ring, the right centre,
+    // the right ring.
+    capUV.clear(), capNormals.clear(), capTriangles.clear();
+    for (int side = 0; side < 2; ++side) {
+        const float cu = side == 0 ? 0.1f : 0.9f;
+        capUV.emplace_back(cu, 0.9f);
+        for (int j = 0; j <= N; ++j)
+            capUV.emplace_back(cu + 0.09f * table.GetCosValue(j), 0.9f + 0.09f * table.GetSinValue(j));
+        capNormals.insert(capNormals.end(), ring + 1, Vec3(side == 0 ? -1.f : 1.f, 0, 0));
+    }
+    const uint32_t n32 = static_cast<uint32_t>(N), rightCentre = n32 + 2;
+    for (uint32_t j = 0; j < n32; ++j) capTriangles.insert(capTriangles.end(), {0, 1 + j, 2 + j});
+    for (uint32_t j = 0; j < n32; ++j)
+        capTriangles.insert(capTriangles.end(),
+                            {rightCentre, rightCentre + 2 + j, rightCentre + 1 + j});
     blockTemplate.resize(static_cast<size_t>(N) * 6);
     for (uint32_t j = 0; j + 1 < ring; ++j) {
         uint32_t* t = blockTemplate.data() + static_cast<size_t>(j) * 6;
@@ -238,45 +253,23 @@ void TurningMeshBuilder::WriteRingTriangles(size_t k) {
 }
 
 void TurningMeshBuilder::WriteCaps(const BuildParams& bp) {
-    const SinCosTable::Values& table = *rulesTable;
-    const uint32_t n32 = static_cast<uint32_t>(table.segments);
-    const size_t ringCount = records.size();
-    Vec3* pos = mesh->vertices.data();
-    Vec2* uv = mesh->uv.data();
-    Vec2* uv2 = mesh->uv2.data();
-    Vec3* nor = mesh->normals.data();
+    // Left cap around the first ring, right cap around the last: a centre and a copy of
+    // the ring each, after every ring; all but the positions are the same every build.
+    const size_t ring = angles.Size();
+    const size_t L = records.size() * ring, last = (records.size() - 1) * ring;
     const std::vector<Vec2>& e = *bp.edge;
-    uint32_t* tri = mesh->indices.data() + (e.size() - 1) * n32 * 6;  // after every ring's
-    // Left cap around the first ring, right cap around the last.
-    const uint32_t L = static_cast<uint32_t>(ringCount * (n32 + 1));
+    Vec3* pos = mesh->vertices.data();
     pos[L] = Vec3(e[0].x - bp.lx, 0, 0);
-    uv[L] = Vec2(0.1f, 0.9f);
-    uv2[L] = Vec2(0, 0);
-    nor[L] = Vec3(-1, 0, 0);
-    for (uint32_t j = 0; j <= n32; ++j) {
-        const uint32_t v = L + 1 + j;
-        pos[v] = pos[j];
-        nor[v] = Vec3(-1, 0, 0);
-        uv[v] = Vec2(0.1f + 0.09f * table.GetCosValue(static_cast<int>(j)),
-                     0.9f + 0.09f * table.GetSinValue(static_cast<int>(j)));
-        uv2[v] = Vec2(0, 0);
-        if (j < n32) tri[0] = L, tri[1] = L + 1 + j, tri[2] = L + 2 + j, tri += 3;
-    }
-    const uint32_t Rc = L + n32 + 2;
-    const uint32_t last = static_cast<uint32_t>((ringCount - 1) * (n32 + 1));
-    pos[Rc] = Vec3(e.back().x - bp.lx, 0, 0);
-    uv[Rc] = Vec2(0.9f, 0.9f);
-    uv2[Rc] = Vec2(0, 0);
-    nor[Rc] = Vec3(1, 0, 0);
-    for (uint32_t j = 0; j <= n32; ++j) {
-        const uint32_t v = Rc + 1 + j;
-        pos[v] = pos[last + j];
-        nor[v] = Vec3(1, 0, 0);
-        uv[v] = Vec2(0.9f + 0.09f * table.GetCosValue(static_cast<int>(j)),
-                     0.9f + 0.09f * table.GetSinValue(static_cast<int>(j)));
-        uv2[v] = Vec2(0, 0);
-        if (j < n32) tri[0] = Rc, tri[1] = Rc + 2 + j, tri[2] = Rc + 1 + j, tri += 3;
-    }
+    std::copy(pos, pos + ring, pos + L + 1);
+    pos[L + ring + 1] = Vec3(e.back().x - bp.lx, 0, 0);
+    std::copy(pos + last, pos + last + ring, pos + L + ring + 2);
+    std::copy(capUV.begin(), capUV.end(), mesh->uv.begin() + static_cast<std::ptrdiff_t>(L));
+    std::copy(capNormals.begin(), capNormals.end(),
+              mesh->normals.begin() + static_cast<std::ptrdiff_t>(L));
+    std::fill(mesh->uv2.begin() + static_cast<std::ptrdiff_t>(L), mesh->uv2.end(), Vec2(0, 0));
+    uint32_t* tri = mesh->indices.data() + (e.size() - 1) * (ring - 1) * 6;  // after every ring's
+    const uint32_t first = static_cast<uint32_t>(L);
+    for (size_t i = 0; i < capTriangles.size(); ++i) tri[i] = capTriangles[i] + first;
 }
 
 void TurningMeshBuilder::ResizeArrays(size_t V, size_t I) {
@@ -338,12 +331,12 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     } else {
         BuildRecords(e);
         RebuildAll(bp);
+        lastEdge.assign(e.begin(), e.end());
     }
     // One line per build rather than per vertex: a zero first radius falls through for
     // every vertex, and a rebuild can run every frame while the chisel cuts.
     if (rulesFallThrough) platform::Log("null null null");
 
-    lastEdge.assign(e.begin(), e.end());
     mesh->MarkChanged();
     last = LastBuild{true, mesh->Version(), bp.x0, bp.lx, bp.ly, bp.W, bp.H};
 }
@@ -386,20 +379,29 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const std::vector<Vec2>& e = *bp.edge;
     const size_t n1 = e.size(), n0 = lastEdge.size();
     const size_t common = std::min(n0, n1);
+    // Eight points (64 bytes) to a comparison, then one at a time.
+    constexpr size_t kStep = 8;
+    const Vec2 *now = e.data(), *before = lastEdge.data();
     size_t F = 0;
-    while (F < common && SameBits(e[F], lastEdge[F])) ++F;
+    while (F + kStep <= common && std::memcmp(now + F, before + F, kStep * sizeof(Vec2)) == 0)
+        F += kStep;
+    while (F < common && SameBits(now[F], before[F])) ++F;
     size_t B = 0;
-    while (B < common - F && SameBits(e[n1 - 1 - B], lastEdge[n0 - 1 - B])) ++B;
+    while (B + kStep <= common - F && std::memcmp(now + n1 - B - kStep, before + n0 - B - kStep,
+                                                  kStep * sizeof(Vec2)) == 0)
+        B += kStep;
+    while (B < common - F && SameBits(now[n1 - 1 - B], before[n0 - 1 - B])) ++B;
 
     // Records of points [a, b) change (b = b0 before, b1 after); the last B - 1 stay.
     const size_t a = F > 0 ? F - 1 : 0;
     const size_t keptBack = B > 0 ? B - 1 : 0;
     const size_t b0 = n0 - keptBack, b1 = n1 - keptBack;
+    // Point i's first ring is i plus the split corners before it, which are few: walking
+    // up from i touches less memory than a binary search.
     auto firstRingOf = [&](size_t point) {
-        return static_cast<size_t>(
-            std::lower_bound(records.begin(), records.end(), static_cast<int>(point),
-                             [](const EdgeVertexProp& r, int i) { return r.edgeIndex < i; }) -
-            records.begin());
+        size_t k = point;
+        while (k < records.size() && static_cast<size_t>(records[k].edgeIndex) < point) ++k;
+        return k;
     };
     const size_t midFrom = firstRingOf(a), oldMidTo = firstRingOf(b0);
     const size_t oldCount = records.size();
@@ -476,6 +478,13 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const bool rewritten = P < newSuffix;
     const bool caps = count != oldCount || n1 != n0 || (rewritten && (P == 0 || S == 0));
     if (caps) WriteCaps(bp);
+
+    // The edge for the next build: only its changed middle while its length stays.
+    const auto from = static_cast<std::ptrdiff_t>(F), kept = static_cast<std::ptrdiff_t>(B);
+    if (n1 == n0)
+        std::copy(e.begin() + from, e.end() - kept, lastEdge.begin() + from);
+    else
+        lastEdge.assign(e.begin(), e.end());
 
     writtenBytes = (moved ? S * ring * kVertexBytes : 0) + (newSuffix - P) * ring * kVertexBytes +
                    blocks * 6 * N * sizeof(uint32_t) +

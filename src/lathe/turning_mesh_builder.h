@@ -114,6 +114,10 @@ private:
     // The index block of a joined ring with its first vertex at 0 (values wrap below 0):
     // ring k's block is this plus k * (N + 1).
     std::vector<uint32_t> blockTemplate;
+    // The caps' texture coordinates, normals and triangles (first cap vertex at 0).
+    std::vector<Vec2> capUV;
+    std::vector<Vec3> capNormals;
+    std::vector<uint32_t> capTriangles;
     const SinCosTable::Values* rulesTable = nullptr;
     float rulesRadius = 0;
     bool rulesFallThrough = false;  // some angle matched no rule
