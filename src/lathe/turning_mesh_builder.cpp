@@ -1,6 +1,7 @@
 #include "lathe/turning_mesh_builder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -36,9 +37,9 @@ void InterleaveXYZ(Vec3* out, const float* x, const float* y, const float* z, si
     size_t j = 0;
     for (; j + 4 <= count; j += 4) {
         const F4 xs = load(x + j), ys = load(y + j), zs = load(z + j);
-        const F4 lo = __builtin_shufflevector(xs, ys, 0, 4, 1, 5);  // x0 y0 x1 y1
-        const F4 hi = __builtin_shufflevector(xs, ys, 2, 6, 3, 7);  // x2 y2 x3 y3
-        const F4 yz = __builtin_shufflevector(lo, zs, 3, 5, 3, 5);  // y1 z1
+        const F4 lo = __builtin_shufflevector(xs, ys, 0, 4, 1, 5);    // x0 y0 x1 y1
+        const F4 hi = __builtin_shufflevector(xs, ys, 2, 6, 3, 7);    // x2 y2 x3 y3
+        const F4 yz = __builtin_shufflevector(lo, zs, 3, 5, 3, 5);    // y1 z1
         const F4 out0 = __builtin_shufflevector(lo, zs, 0, 1, 4, 2);  // x0 y0 z0 x1
         const F4 out1 = __builtin_shufflevector(yz, hi, 0, 1, 4, 5);  // y1 z1 x2 y2
         const F4 out2 = __builtin_shufflevector(zs, hi, 2, 6, 7, 3);  // z2 x3 y3 z3
@@ -167,7 +168,8 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
         const float cu = side == 0 ? 0.1f : 0.9f;
         capUV.emplace_back(cu, 0.9f);
         for (int j = 0; j <= N; ++j)
-            capUV.emplace_back(cu + 0.09f * table.GetCosValue(j), 0.9f + 0.09f * table.GetSinValue(j));
+            capUV.emplace_back(cu + 0.09f * table.GetCosValue(j),
+                               0.9f + 0.09f * table.GetSinValue(j));
         capNormals.insert(capNormals.end(), ring + 1, Vec3(side == 0 ? -1.f : 1.f, 0, 0));
     }
     const uint32_t n32 = static_cast<uint32_t>(N), rightCentre = n32 + 2;
@@ -364,8 +366,19 @@ void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
 namespace {
 
 // Equal bits give equal rings; a float comparison would take -0 for 0.
+uint64_t Bits(Vec2 v) {
+    return std::bit_cast<uint64_t>(v);
+}
+
 bool SameBits(Vec2 a, Vec2 b) {
-    return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
+    return Bits(a) == Bits(b);
+}
+
+// Whether count points from a and b have the same bits, without a branch per point.
+bool SameBits(const Vec2* a, const Vec2* b, size_t count) {
+    uint64_t differ = 0;
+    for (size_t i = 0; i < count; ++i) differ |= Bits(a[i]) ^ Bits(b[i]);
+    return differ == 0;
 }
 
 }  // namespace
@@ -383,12 +396,11 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     constexpr size_t kStep = 8;
     const Vec2 *now = e.data(), *before = lastEdge.data();
     size_t F = 0;
-    while (F + kStep <= common && std::memcmp(now + F, before + F, kStep * sizeof(Vec2)) == 0)
-        F += kStep;
+    while (F + kStep <= common && SameBits(now + F, before + F, kStep)) F += kStep;
     while (F < common && SameBits(now[F], before[F])) ++F;
     size_t B = 0;
-    while (B + kStep <= common - F && std::memcmp(now + n1 - B - kStep, before + n0 - B - kStep,
-                                                  kStep * sizeof(Vec2)) == 0)
+    while (B + kStep <= common - F &&
+           SameBits(now + n1 - B - kStep, before + n0 - B - kStep, kStep))
         B += kStep;
     while (B < common - F && SameBits(now[n1 - 1 - B], before[n0 - 1 - B])) ++B;
 
@@ -425,7 +437,8 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const size_t oldSuffix = oldCount - S, newSuffix = count - S;
 
     // The records: the changed middle spliced in, the points after it renumbered.
-    const std::ptrdiff_t pointShift = static_cast<std::ptrdiff_t>(n1) - static_cast<std::ptrdiff_t>(n0);
+    const std::ptrdiff_t pointShift =
+        static_cast<std::ptrdiff_t>(n1) - static_cast<std::ptrdiff_t>(n0);
     const auto recordsTail = static_cast<std::ptrdiff_t>(oldCount - oldMidTo);
     if (count > oldCount) {
         records.resize(count);

@@ -38,8 +38,9 @@ public:
     // The change listener: rebuilds the mesh from the current edge.
     void UpdateMesh();
     // allowReuse false writes every ring; true keeps the rings (and their triangles) of
-    // the last build that the change left alone, moving them if rings were gained or
-    // lost. Both give the same arrays.
+    // the last build whose edge points the change left alone, moving them if rings were
+    // gained or lost, and rebuilds the ring records only around the changed points.
+    // Both give the same arrays and records, bit for bit.
     void Rebuild(bool allowReuse);
     // Whether UpdateMesh may reuse untouched rings (a cut changes only a few).
     bool incremental = true;
@@ -48,7 +49,8 @@ public:
     int ReusedBuildCount() const { return reusedBuilds; }
     // Bytes of mesh arrays the last build wrote or moved (for benchmarks).
     size_t LastWrittenBytes() const { return writtenBytes; }
-    // The ring records of the last build (kept for tests; the storage is reused).
+    // The ring records of the last build, one per ring in ring order (kept between
+    // builds and updated in place).
     const std::vector<EdgeVertexProp>& Records() const { return records; }
 
 private:
@@ -90,8 +92,8 @@ private:
     // columns and without branches so that the loop vectorises (its square roots and
     // divisions round as scalar ones do).
     static void FillRingColumns(const AngleColumns& a, float m, float B, float nx, float nry,
-                                float* __restrict ys, float* __restrict nxs,
-                                float* __restrict nys, float* __restrict nzs);
+                                float* __restrict ys, float* __restrict nxs, float* __restrict nys,
+                                float* __restrict nzs);
     void WriteRing(size_t k, const BuildParams& bp);
     // The triangles joining ring k (the first ring of its edge point) to the ring before.
     void WriteRingTriangles(size_t k);
@@ -101,7 +103,7 @@ private:
     // The arrays still have the sizes the last build gave them.
     bool LastLayoutIntact(size_t N) const;
 
-    std::vector<Vec2> lastEdge;  // the edge of the last build
+    std::vector<Vec2> lastEdge;         // the edge of the last build
     std::vector<EdgeVertexProp> fresh;  // scratch: the records of the changed edge points
     int reusedBuilds = 0;
     size_t writtenBytes = 0;

@@ -265,7 +265,7 @@ struct BuildCopy {
                           : !SameBits(m.normals, inc.mesh.normals) ? "normals"
                           : !SameBits(m.indices, inc.mesh.indices) ? "indices"
                           : !SameBits(b.Records(), inc.records)    ? "ring records"
-                                                                    : nullptr;
+                                                                   : nullptr;
     if (differs) return ::testing::AssertionFailure() << differs << " differ from a full build";
     return ::testing::AssertionSuccess();
 }
