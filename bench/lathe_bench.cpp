@@ -287,6 +287,21 @@ BENCHMARK(BM_LongCarve)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The long carve with nothing but the game's step (no twin, no comparisons), for
+// profiling: `perf record -g` over `--benchmark_filter=BM_LongCarveStepOnly`.
+void BM_LongCarveStepOnly(benchmark::State& state) {
+    const auto mode = static_cast<MeshMode>(state.range(0));
+    for (auto _ : state) {
+        Scene s = MakeScene(mode);
+        for (int f = 1; f <= kFrames && s.wood->polygon; ++f) {
+            s.chiselNode->SetLocalPosition(Vec3(PathAt(f), 0));
+            s.chisel->Update();
+        }
+    }
+    platform::ResetProcessForTests();
+}
+BENCHMARK(BM_LongCarveStepOnly)->Arg(0)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // A full rebuild of one fixed, detailed profile, for quick comparisons.
 void BM_MeshRebuild(benchmark::State& state) {
     Scene s = MakeScene();

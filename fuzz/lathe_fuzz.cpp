@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "lathe/chisel_shape.h"
@@ -63,6 +64,12 @@ void CheckTwin(const Rig& r) {
     Check(a.DetachedCount() == b.DetachedCount(), "fallen pieces differ from the full difference");
 }
 
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 void CheckWorkpiece(const Rig& r) {
     const auto& wood = *r.wood;
     if (!wood.polygon) {
@@ -87,12 +94,16 @@ void CheckWorkpiece(const Rig& r) {
           "mesh vertex arrays of the wrong size");
     Check(m.indices.size() == e * 6 * static_cast<size_t>(N), "mesh index count");
     for (uint32_t i : m.indices) Check(i < V, "mesh index out of range");
-    // The rebuild that reuses untouched rings must equal a full one.
+    // The rebuild that reuses untouched rings must equal a full one, bit for bit, and
+    // so must the ring records it updated in place.
     const platform::Mesh reused = m;
+    const auto reusedRecords = r.builder->Records();
     r.builder->Rebuild(false);
-    Check(reused.vertices == m.vertices && reused.normals == m.normals && reused.uv == m.uv &&
-              reused.uv2 == m.uv2 && reused.indices == m.indices,
+    Check(SameBits(reused.vertices, m.vertices) && SameBits(reused.normals, m.normals) &&
+              SameBits(reused.uv, m.uv) && SameBits(reused.uv2, m.uv2) &&
+              SameBits(reused.indices, m.indices),
           "reusing rings changed the mesh");
+    Check(SameBits(reusedRecords, r.builder->Records()), "reusing rings changed the ring records");
 }
 
 // A convex outline, counter-clockwise: points on an ellipse at sorted random angles.

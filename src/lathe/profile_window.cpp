@@ -170,14 +170,14 @@ bool ProfileWindow::BuildComb(const std::vector<FixedPoint>& profile,
     // least a triangle.
     heights.push_back(low);
     heights.push_back(high);
-    std::sort(heights.begin(), heights.end());
+    if (high - low > kCombHeightRange || heights.size() > (size_t{1} << 20) ||
+        right > platform::kClipCoordinateLimit / 2)
+        return false;  // beyond what the comb's coordinates can hold
+    SortHeights(low, high);
     heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
     // Left side: one vertex per height, each step's slope (dx / dy) one more than the
     // last, so no three are collinear (the clipper would drop the middle one); the right
     // side goes straight back to the lowest height.
-    if (high - low > (int64_t{1} << 24) || heights.size() > (size_t{1} << 20) ||
-        right > platform::kClipCoordinateLimit / 2)
-        return false;  // beyond what the comb's coordinates can hold
     int64_t x = right + kCombGap;
     comb.push_back(FixedPoint{x, heights[0]});
     for (size_t i = 1; i < heights.size(); ++i) {
@@ -186,6 +186,26 @@ bool ProfileWindow::BuildComb(const std::vector<FixedPoint>& profile,
     }
     comb.push_back(FixedPoint{x + 1, heights[0]});
     return true;
+}
+
+void ProfileWindow::SortHeights(int64_t low, int64_t high) {
+    // Every height lies in [low, high], at most 2^24 apart, and a detailed profile puts a
+    // few hundred of them in the band every frame: a counting pass per 8-bit digit of
+    // high - low (two or three) beats a comparison sort there (the sorted list is the
+    // same either way).
+    if (heights.size() < 64) {
+        std::sort(heights.begin(), heights.end());
+        return;
+    }
+    sortScratch.resize(heights.size());
+    for (int shift = 0; ((high - low) >> shift) != 0; shift += 8) {
+        size_t count[257] = {};
+        auto digit = [&](int64_t h) { return static_cast<size_t>(((h - low) >> shift) & 0xff); };
+        for (int64_t h : heights) ++count[digit(h) + 1];
+        for (size_t d = 1; d < 257; ++d) count[d] += count[d - 1];
+        for (int64_t h : heights) sortScratch[count[digit(h)]++] = h;
+        heights.swap(sortScratch);
+    }
 }
 
 bool ProfileWindow::Splice(const std::vector<FixedPoint>& profile,

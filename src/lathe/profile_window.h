@@ -60,7 +60,10 @@ struct ProfileWindow {
 private:
     bool BuildComb(const std::vector<FixedPoint>& profile, const std::vector<FixedPoint>& clip,
                    int64_t right);
-    std::vector<int64_t> heights;
+    // Sorts heights, all within [low, high] (at most kCombHeightRange apart).
+    void SortHeights(int64_t low, int64_t high);
+    static constexpr int64_t kCombHeightRange = int64_t{1} << 24;
+    std::vector<int64_t> heights, sortScratch;
     std::vector<std::pair<int64_t, int64_t>> bands;
 };
 

@@ -1,6 +1,7 @@
 #include "lathe/turning_mesh_builder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -21,11 +22,33 @@ constexpr float kDepth = 5.91608f;
 // Position, two texture coordinates and normal.
 constexpr size_t kVertexBytes = sizeof(Vec3) + 2 * sizeof(Vec2) + sizeof(Vec3);
 
-// The normal of a vertex with y = 0, as the rebuild computes it.
-Vec3 FlatNormal(float nx, float nz) {
-    const float len2 = nx * nx + nz * nz;
-    const float inv = len2 > 1e-10f ? 1.f / std::sqrt(len2) : 0.f;
-    return {nx * inv, 0.f * inv, nz * inv};
+// Three columns into an array of Vec3. Scalar stores would make this the slowest part of
+// a ring (ten per vertex against a few vector stores for the same bytes), so four
+// vertices go out as three vector stores; the values are only moved.
+static_assert(sizeof(Vec3) == 3 * sizeof(float));
+void InterleaveXYZ(Vec3* out, const float* x, const float* y, const float* z, size_t count) {
+    using F4 = float __attribute__((vector_size(16)));
+    auto load = [](const float* p) {
+        F4 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    size_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const F4 xs = load(x + j), ys = load(y + j), zs = load(z + j);
+        const F4 lo = __builtin_shufflevector(xs, ys, 0, 4, 1, 5);    // x0 y0 x1 y1
+        const F4 hi = __builtin_shufflevector(xs, ys, 2, 6, 3, 7);    // x2 y2 x3 y3
+        const F4 yz = __builtin_shufflevector(lo, zs, 3, 5, 3, 5);    // y1 z1
+        const F4 out0 = __builtin_shufflevector(lo, zs, 0, 1, 4, 2);  // x0 y0 z0 x1
+        const F4 out1 = __builtin_shufflevector(yz, hi, 0, 1, 4, 5);  // y1 z1 x2 y2
+        const F4 out2 = __builtin_shufflevector(zs, hi, 2, 6, 7, 3);  // z2 x3 y3 z3
+        unsigned char* dst = bytes + j * sizeof(Vec3);
+        std::memcpy(dst, &out0, sizeof out0);
+        std::memcpy(dst + 16, &out1, sizeof out1);
+        std::memcpy(dst + 32, &out2, sizeof out2);
+    }
+    for (; j < count; ++j) out[j] = Vec3(x[j], y[j], z[j]);
 }
 
 }  // namespace
@@ -53,36 +76,45 @@ void TurningMeshBuilder::Awake() {
 
 void TurningMeshBuilder::BuildRecords(const std::vector<Vec2>& e) {
     records.clear();
+    AppendRecords(e, 0, e.size(), records);
+}
+
+void TurningMeshBuilder::AppendRecords(const std::vector<Vec2>& e, size_t from, size_t to,
+                                       std::vector<EdgeVertexProp>& out) {
+    // A record depends on its point and its two neighbours only, so a range of them can
+    // be rebuilt on its own and gives the bits a whole build gives.
     const size_t n = e.size();
-    records.push_back({MathExtension::CrossWithNormalization(e[1] - e[0]), 0, 0});
-    // Each segment's length serves both corners it touches.
-    float l2 = n > 2 ? MathExtension::NormalizeOutLength(e[1] - e[0]) : 0.f;
-    for (size_t i = 1; i + 1 < n; ++i) {
+    for (size_t i = from; i < to; ++i) {
+        const int idx = static_cast<int>(i);
+        if (i == 0) {
+            out.push_back({MathExtension::CrossWithNormalization(e[1] - e[0]), 0, 0});
+            continue;
+        }
+        if (i == n - 1) {
+            out.push_back({MathExtension::CrossWithNormalization(e[n - 1] - e[n - 2]), idx, 0});
+            continue;
+        }
         const Vec2 t1 = e[i] - e[i - 1];
         const Vec2 t2 = e[i + 1] - e[i];
-        const float l1 = l2;
-        l2 = MathExtension::NormalizeOutLength(t2);
-        const int idx = static_cast<int>(i);
-        if (t1.x * t2.x + t1.y * t2.y < 0.75f && l1 + l2 > 0.5f) {
-            records.push_back({MathExtension::Cross(t1), idx, 0});
-            records.push_back({MathExtension::Cross(t2), idx, 1});
-        } else {
-            records.push_back({MathExtension::Cross(t1), idx, 0});
-        }
+        out.push_back({MathExtension::Cross(t1), idx, 0});
+        if (t1.x * t2.x + t1.y * t2.y < 0.75f &&
+            MathExtension::NormalizeOutLength(t1) + MathExtension::NormalizeOutLength(t2) > 0.5f)
+            out.push_back({MathExtension::Cross(t2), idx, 1});
     }
-    records.push_back(
-        {MathExtension::CrossWithNormalization(e[n - 1] - e[n - 2]), static_cast<int>(n - 1), 0});
 }
 
 void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
     const int N = table.segments;
     const float R = startRaduis;
-    if (rulesTable == &table && rulesRadius == R && rules.size() == static_cast<size_t>(N) + 1)
-        return;
+    const size_t ring = static_cast<size_t>(N) + 1;
+    if (rulesTable == &table && rulesRadius == R && angles.Size() == ring) return;
     rulesTable = &table;
     rulesRadius = R;
     rulesFallThrough = false;
-    rules.resize(static_cast<size_t>(N) + 1);
+    AngleColumns& a = angles;
+    for (auto* column : {&a.s, &a.d, &a.z, &a.v, &a.depthSign, &a.fixedY, &a.profile, &a.nz})
+        column->resize(ring);
+    for (auto* column : {&ringPX, &ringY, &ringNX, &ringNY, &ringNZ}) column->resize(ring);
     const float Ed = R * kDepth / 6.f;
     const float G = R / 6.f;
     for (int j = 0; j <= N; ++j) {
@@ -123,99 +155,123 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
             r.kind = RuleY::Profile, r.z = Cz;
             rulesFallThrough = true;
         }
-        r.flatNormal = FlatNormal(startNoX, r.z * startNRY);
-        rules[static_cast<size_t>(j)] = r;
+        const auto i = static_cast<size_t>(j);
+        a.s[i] = r.s, a.d[i] = r.d, a.z[i] = r.z, a.v[i] = r.v;
+        a.depthSign[i] = r.depthSign, a.fixedY[i] = r.y;
+        a.profile[i] = r.kind == RuleY::Profile ? 1.f : 0.f;
+        a.nz[i] = r.z * startNRY;
+    }
+    // The caps, their first vertex at 0: the left centre, the left ring, the right centre,
+    // the right ring.
+    capUV.clear(), capNormals.clear(), capTriangles.clear();
+    for (int side = 0; side < 2; ++side) {
+        const float cu = side == 0 ? 0.1f : 0.9f;
+        capUV.emplace_back(cu, 0.9f);
+        for (int j = 0; j <= N; ++j)
+            capUV.emplace_back(cu + 0.09f * table.GetCosValue(j),
+                               0.9f + 0.09f * table.GetSinValue(j));
+        capNormals.insert(capNormals.end(), ring + 1, Vec3(side == 0 ? -1.f : 1.f, 0, 0));
+    }
+    const uint32_t n32 = static_cast<uint32_t>(N), rightCentre = n32 + 2;
+    for (uint32_t j = 0; j < n32; ++j) capTriangles.insert(capTriangles.end(), {0, 1 + j, 2 + j});
+    for (uint32_t j = 0; j < n32; ++j)
+        capTriangles.insert(capTriangles.end(),
+                            {rightCentre, rightCentre + 2 + j, rightCentre + 1 + j});
+    blockTemplate.resize(static_cast<size_t>(N) * 6);
+    for (uint32_t j = 0; j + 1 < ring; ++j) {
+        uint32_t* t = blockTemplate.data() + static_cast<size_t>(j) * 6;
+        const uint32_t prev = j - static_cast<uint32_t>(ring);  // wraps: the ring before
+        t[0] = j, t[1] = j + 1, t[2] = prev;
+        t[3] = prev, t[4] = j + 1, t[5] = prev + 1;
+    }
+}
+
+void TurningMeshBuilder::FillRingColumns(const AngleColumns& a, float m, float B, float nx,
+                                         float nry, float* __restrict ys, float* __restrict nxs,
+                                         float* __restrict nys, float* __restrict nzs) {
+    const float* __restrict sin = a.s.data();
+    const float* __restrict d = a.d.data();
+    const float* __restrict sign = a.depthSign.data();
+    const float* __restrict fixedY = a.fixedY.data();
+    const float* __restrict profile = a.profile.data();
+    const float* __restrict nzIn = a.nz.data();
+    const size_t ring = a.Size();
+    for (size_t j = 0; j < ring; ++j) {
+        // The profile rule picks between D and m * sin, the others are +B, -B or a
+        // constant.
+        const float D = d[j], onProfile = profile[j], nz = nzIn[j];
+        const float ms = m * sin[j];
+        const float profileY = ms > 0 ? D : ms;
+        const float otherY = sign[j] * B + fixedY[j];
+        const float y = std::min(onProfile != 0.f ? profileY : otherY, 0.f);
+        // On the flat top side (y = 0, or -0) the normal has no y part.
+        const float ny = y == 0.f ? 0.f : y * nry;
+        const float len2 = nx * nx + ny * ny + nz * nz;
+        const float inv = len2 > 1e-10f ? 1.f / std::sqrt(len2) : 0.f;
+        ys[j] = y;
+        nxs[j] = nx * inv, nys[j] = ny * inv, nzs[j] = nz * inv;
     }
 }
 
 void TurningMeshBuilder::WriteRing(size_t k, const BuildParams& bp) {
     const EdgeVertexProp& rec = records[k];
     const Vec2 p = (*bp.edge)[static_cast<size_t>(rec.edgeIndex)];
-    const size_t ring = rules.size();
+    const AngleColumns& a = angles;
+    const size_t ring = a.Size();
     const float m = p.y + bp.ly;  // edge y is -y; the axis lies at y = ly
     const float u = (p.x - bp.x0) / bp.W * 0.8f + 0.1f;
     const float B = m * kDepth / 6.f;
     const float px = p.x - bp.lx;
     const float v2 = bp.H != 0.f ? m / bp.H : 0.f;
+    // The heights and normals in columns first, then into the arrays one at a time, four
+    // vertices to a step where it can.
+    FillRingColumns(a, m, B, startNoX, startNRY, ringY.data(), ringNX.data(), ringNY.data(),
+                    ringNZ.data());
     const size_t base = k * ring;
     Vec3* pos = mesh->vertices.data() + base;
     Vec2* uv = mesh->uv.data() + base;
     Vec2* uv2 = mesh->uv2.data() + base;
     Vec3* nor = mesh->normals.data() + base;
-    const float nx = startNoX;
-    for (size_t j = 0; j < ring; ++j) {
-        const AngleRule& r = rules[j];
-        // Branch-free: the profile rule picks between D and m * sin, the others are
-        // +B, -B or a constant (depthSign * B + y).
-        const float ms = m * r.s;
-        const float profileY = ms > 0 ? r.d : ms;
-        const float otherY = r.depthSign * B + r.y;
-        const float y = std::min(r.kind == RuleY::Profile ? profileY : otherY, 0.f);
-        pos[j] = Vec3(px, y, r.z);
-        uv[j] = Vec2(u, r.v);
-        uv2[j] = Vec2(0.f, v2);
-        if (y == 0.f) {
-            nor[j] = r.flatNormal;  // the top side: the same for every ring
-            continue;
-        }
-        const float ny = y * startNRY, nz = r.z * startNRY;
-        const float len2 = nx * nx + ny * ny + nz * nz;
-        const float inv = len2 > 1e-10f ? 1.f / std::sqrt(len2) : 0.f;
-        nor[j] = Vec3(nx * inv, ny * inv, nz * inv);
-    }
+    std::fill(ringPX.begin(), ringPX.end(), px);
+    InterleaveXYZ(pos, ringPX.data(), ringY.data(), a.z.data(), ring);
+    const float* vs = a.v.data();
+    for (size_t j = 0; j < ring; ++j) uv[j] = Vec2(u, vs[j]);
+    std::fill(uv2, uv2 + ring, Vec2(0.f, v2));
+    InterleaveXYZ(nor, ringNX.data(), ringNY.data(), ringNZ.data(), ring);
 }
 
-uint32_t* TurningMeshBuilder::WriteRingTriangles(size_t k, uint32_t* tri) const {
-    const uint32_t ring = static_cast<uint32_t>(rules.size());
-    uint32_t C = static_cast<uint32_t>(k) * ring;
-    for (uint32_t j = 0; j + 1 < ring; ++j, ++C) {
-        const uint32_t prev = C - ring;
-        tri[0] = C, tri[1] = C + 1, tri[2] = prev;
-        tri[3] = prev, tri[4] = C + 1, tri[5] = prev + 1;
-        tri += 6;
-    }
-    return tri;
+void TurningMeshBuilder::WriteRingTriangles(size_t k) {
+    // Every edge point after the first joins its first ring to the ring before, so the
+    // block of point i is the (i - 1)-th.
+    const EdgeVertexProp& rec = records[k];
+    const size_t size = blockTemplate.size();
+    uint32_t* tri = mesh->indices.data() + static_cast<size_t>(rec.edgeIndex - 1) * size;
+    const uint32_t first = static_cast<uint32_t>(k * angles.Size());
+    const uint32_t* t = blockTemplate.data();
+    // Unrolled: the suffix's blocks are rewritten whenever rings are gained or lost, and
+    // this loop is then bound by its stores.
+#pragma GCC unroll 8
+    for (size_t i = 0; i < size; ++i) tri[i] = t[i] + first;
 }
 
-void TurningMeshBuilder::WriteCaps(const BuildParams& bp, uint32_t* tri) {
-    const SinCosTable::Values& table = *rulesTable;
-    const uint32_t n32 = static_cast<uint32_t>(table.segments);
-    const size_t ringCount = records.size();
-    Vec3* pos = mesh->vertices.data();
-    Vec2* uv = mesh->uv.data();
-    Vec2* uv2 = mesh->uv2.data();
-    Vec3* nor = mesh->normals.data();
+void TurningMeshBuilder::WriteCaps(const BuildParams& bp) {
+    // Left cap around the first ring, right cap around the last: a centre and a copy of
+    // the ring each, after every ring; all but the positions are the same every build.
+    const size_t ring = angles.Size();
+    const size_t L = records.size() * ring, last = (records.size() - 1) * ring;
     const std::vector<Vec2>& e = *bp.edge;
-    // Left cap around the first ring, right cap around the last.
-    const uint32_t L = static_cast<uint32_t>(ringCount * (n32 + 1));
+    Vec3* pos = mesh->vertices.data();
     pos[L] = Vec3(e[0].x - bp.lx, 0, 0);
-    uv[L] = Vec2(0.1f, 0.9f);
-    uv2[L] = Vec2(0, 0);
-    nor[L] = Vec3(-1, 0, 0);
-    for (uint32_t j = 0; j <= n32; ++j) {
-        const uint32_t v = L + 1 + j;
-        pos[v] = pos[j];
-        nor[v] = Vec3(-1, 0, 0);
-        uv[v] = Vec2(0.1f + 0.09f * table.GetCosValue(static_cast<int>(j)),
-                     0.9f + 0.09f * table.GetSinValue(static_cast<int>(j)));
-        uv2[v] = Vec2(0, 0);
-        if (j < n32) tri[0] = L, tri[1] = L + 1 + j, tri[2] = L + 2 + j, tri += 3;
-    }
-    const uint32_t Rc = L + n32 + 2;
-    const uint32_t last = static_cast<uint32_t>((ringCount - 1) * (n32 + 1));
-    pos[Rc] = Vec3(e.back().x - bp.lx, 0, 0);
-    uv[Rc] = Vec2(0.9f, 0.9f);
-    uv2[Rc] = Vec2(0, 0);
-    nor[Rc] = Vec3(1, 0, 0);
-    for (uint32_t j = 0; j <= n32; ++j) {
-        const uint32_t v = Rc + 1 + j;
-        pos[v] = pos[last + j];
-        nor[v] = Vec3(1, 0, 0);
-        uv[v] = Vec2(0.9f + 0.09f * table.GetCosValue(static_cast<int>(j)),
-                     0.9f + 0.09f * table.GetSinValue(static_cast<int>(j)));
-        uv2[v] = Vec2(0, 0);
-        if (j < n32) tri[0] = Rc, tri[1] = Rc + 2 + j, tri[2] = Rc + 1 + j, tri += 3;
-    }
+    std::copy(pos, pos + ring, pos + L + 1);
+    pos[L + ring + 1] = Vec3(e.back().x - bp.lx, 0, 0);
+    std::copy(pos + last, pos + last + ring, pos + L + ring + 2);
+    std::copy(capUV.begin(), capUV.end(), mesh->uv.begin() + static_cast<std::ptrdiff_t>(L));
+    std::copy(capNormals.begin(), capNormals.end(),
+              mesh->normals.begin() + static_cast<std::ptrdiff_t>(L));
+    std::fill(mesh->uv2.begin() + static_cast<std::ptrdiff_t>(L), mesh->uv2.end(), Vec2(0, 0));
+    uint32_t* tri = mesh->indices.data() + (e.size() - 1) * (ring - 1) * 6;  // after every ring's
+    const uint32_t first = static_cast<uint32_t>(L);
+    for (size_t i = 0; i < capTriangles.size(); ++i) tri[i] = capTriangles[i] + first;
 }
 
 void TurningMeshBuilder::ResizeArrays(size_t V, size_t I) {
@@ -255,19 +311,19 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     const Vec3 local = GetNode()->LocalPosition();
     BuildParams bp{&e, e[0].x, local.x, local.y, c->Width(), c->Height()};
 
-    BuildRecords(e);
     if (isStart) {
+        const Vec2 n0 = MathExtension::CrossWithNormalization(e[1] - e[0]);  // ring 0's
         startRaduis = e[0].y + bp.ly;
-        startNoX = records[0].baseNormal.x;
-        startNRY = records[0].baseNormal.y;
+        startNoX = n0.x;
+        startNRY = n0.y;
         isStart = false;
     }
     const bool sameRules = rulesTable == &table && rulesRadius == startRaduis &&
-                           rules.size() == static_cast<size_t>(N) + 1;
+                           angles.Size() == static_cast<size_t>(N) + 1;
     PrepareRules(table);
 
     // Reuse the rings of the last build that a cut did not touch: same settings, the
-    // mesh untouched since, and the ring keys equal at the start and at the end.
+    // mesh untouched since and its arrays of the sizes that build gave them.
     const bool reuse = allowReuse && sameRules && last.valid && mesh->Version() == last.version &&
                        last.x0 == bp.x0 && last.lx == bp.lx && last.ly == bp.ly && last.W == bp.W &&
                        last.H == bp.H && LastLayoutIntact(static_cast<size_t>(N));
@@ -275,81 +331,133 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
         RebuildChanged(bp);
         ++reusedBuilds;
     } else {
+        BuildRecords(e);
         RebuildAll(bp);
+        lastEdge.assign(e.begin(), e.end());
     }
     // One line per build rather than per vertex: a zero first radius falls through for
     // every vertex, and a rebuild can run every frame while the chisel cuts.
     if (rulesFallThrough) platform::Log("null null null");
 
-    keys.resize(records.size());
-    lastJoins = 0;
-    for (size_t k = 0; k < records.size(); ++k) {
-        keys[k] = RingKey{e[static_cast<size_t>(records[k].edgeIndex)], records[k].skip};
-        lastJoins += k > 0 && records[k].skip == 0;
-    }
     mesh->MarkChanged();
     last = LastBuild{true, mesh->Version(), bp.x0, bp.lx, bp.ly, bp.W, bp.H};
 }
 
 bool TurningMeshBuilder::LastLayoutIntact(size_t N) const {
-    const size_t joins = lastJoins;
-    const size_t V = keys.size() * (N + 1) + 2 * N + 4;
-    return mesh->vertices.size() == V && mesh->uv.size() == V && mesh->uv2.size() == V &&
-           mesh->normals.size() == V && mesh->indices.size() == (joins + 1) * 6 * N;
+    const size_t V = records.size() * (N + 1) + 2 * N + 4;
+    return lastEdge.size() >= 2 && mesh->vertices.size() == V && mesh->uv.size() == V &&
+           mesh->uv2.size() == V && mesh->normals.size() == V &&
+           mesh->indices.size() == lastEdge.size() * 6 * N;
 }
 
 void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
     const size_t ringCount = records.size();
-    const size_t ring = rules.size();
+    const size_t ring = angles.Size();
     const size_t N = ring - 1;
     ResizeArrays(ringCount * ring + 2 * N + 4, bp.edge->size() * 6 * N);
     writtenBytes = mesh->vertices.size() * kVertexBytes + mesh->indices.size() * sizeof(uint32_t);
-    uint32_t* tri = mesh->indices.data();
     for (size_t k = 0; k < ringCount; ++k) {
         WriteRing(k, bp);
-        if (k > 0 && records[k].skip == 0) tri = WriteRingTriangles(k, tri);
+        if (k > 0 && records[k].skip == 0) WriteRingTriangles(k);
     }
-    WriteCaps(bp, tri);
+    WriteCaps(bp);
 }
 
+namespace {
+
+// Equal bits give equal rings; a float comparison would take -0 for 0.
+uint64_t Bits(Vec2 v) {
+    return std::bit_cast<uint64_t>(v);
+}
+
+bool SameBits(Vec2 a, Vec2 b) {
+    return Bits(a) == Bits(b);
+}
+
+// Whether count points from a and b have the same bits, without a branch per point.
+bool SameBits(const Vec2* a, const Vec2* b, size_t count) {
+    uint64_t differ = 0;
+    for (size_t i = 0; i < count; ++i) differ |= Bits(a[i]) ^ Bits(b[i]);
+    return differ == 0;
+}
+
+}  // namespace
+
 void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
-    const size_t count = records.size();
-    const size_t oldCount = keys.size();
-    const size_t ring = rules.size();
-    const size_t N = ring - 1;
-    const size_t common = std::min(count, oldCount);
-    auto key = [&](size_t k) {
-        return RingKey{(*bp.edge)[static_cast<size_t>(records[k].edgeIndex)], records[k].skip};
-    };
-    size_t P = 0;
-    while (P < common && key(P) == keys[P]) ++P;
-    // The first ring never joins backwards, so it is never taken from the end.
-    const size_t maxS = common - std::max<size_t>(P, 1);
-    size_t S = 0;
-    while (S < maxS && key(count - 1 - S) == keys[oldCount - 1 - S]) ++S;
+    // A ring's vertices depend only on its edge point (and the settings checked above),
+    // its position only on the rings before it, and a record only on its point and the
+    // two neighbours. So: find the edge points the change left alone at both ends,
+    // rebuild the records in between, then write only the rings whose point changed and
+    // move the rings after them if rings were gained or lost.
+    const std::vector<Vec2>& e = *bp.edge;
+    const size_t n1 = e.size(), n0 = lastEdge.size();
+    const size_t common = std::min(n0, n1);
+    // Eight points (64 bytes) to a comparison, then one at a time.
+    constexpr size_t kStep = 8;
+    const Vec2 *now = e.data(), *before = lastEdge.data();
+    size_t F = 0;
+    while (F + kStep <= common && SameBits(now + F, before + F, kStep)) F += kStep;
+    while (F < common && SameBits(now[F], before[F])) ++F;
+    size_t B = 0;
+    while (B + kStep <= common - F &&
+           SameBits(now + n1 - B - kStep, before + n0 - B - kStep, kStep))
+        B += kStep;
+    while (B < common - F && SameBits(now[n1 - 1 - B], before[n0 - 1 - B])) ++B;
 
-    // Where the index blocks of the suffix start, before and after.
-    // Counted over the changed middle only: the prefix's joins are the same before and
-    // after, and come from whichever of its two sides is shorter.
-    auto joinsIn = [](const auto& skips, size_t from, size_t to) {
-        size_t n = 0;
-        for (size_t k = std::max<size_t>(from, 1); k < to; ++k) n += skips(k) == 0;
-        return n;
+    // Records of points [a, b) change (b = b0 before, b1 after); the last B - 1 stay.
+    const size_t a = F > 0 ? F - 1 : 0;
+    const size_t keptBack = B > 0 ? B - 1 : 0;
+    const size_t b0 = n0 - keptBack, b1 = n1 - keptBack;
+    // Point i's first ring is i plus the split corners before it, which are few: walking
+    // up from i touches less memory than a binary search.
+    auto firstRingOf = [&](size_t point) {
+        size_t k = point;
+        while (k < records.size() && static_cast<size_t>(records[k].edgeIndex) < point) ++k;
+        return k;
     };
-    auto oldSkip = [&](size_t k) { return keys[k].skip; };
-    auto newSkip = [&](size_t k) { return records[k].skip; };
+    const size_t midFrom = firstRingOf(a), oldMidTo = firstRingOf(b0);
+    const size_t oldCount = records.size();
+    fresh.clear();
+    AppendRecords(e, a, b1, fresh);
+    const size_t count = midFrom + fresh.size() + (oldCount - oldMidTo);
+
+    // Of the rings in between, those at the ends whose point is the same stay too.
+    const size_t oldMid = oldMidTo - midFrom, newMid = fresh.size();
+    const size_t equalLimit = std::min(oldMid, newMid);
+    auto samePoint = [&](size_t newK, size_t oldK) {
+        return SameBits(e[static_cast<size_t>(fresh[newK].edgeIndex)],
+                        lastEdge[static_cast<size_t>(records[oldK].edgeIndex)]);
+    };
+    size_t front = 0;
+    while (front < equalLimit && samePoint(front, midFrom + front)) ++front;
+    size_t back = 0;
+    while (back < equalLimit - front && samePoint(newMid - 1 - back, oldMidTo - 1 - back)) ++back;
+    const size_t P = midFrom + front;             // rings [0, P) stay in place
+    const size_t S = oldCount - oldMidTo + back;  // the last S rings stay, maybe moved
     const size_t oldSuffix = oldCount - S, newSuffix = count - S;
-    const size_t prefixJoins = P <= oldCount - P ? joinsIn(oldSkip, 0, P)
-                                                 : lastJoins - joinsIn(oldSkip, P, oldCount);
-    const size_t oldJoins = prefixJoins + joinsIn(oldSkip, P, oldSuffix);
-    const size_t newJoins = prefixJoins + joinsIn(newSkip, P, newSuffix);
-    const size_t oldI = mesh->indices.size();
-    const size_t V = count * ring + 2 * N + 4;
-    const size_t I = bp.edge->size() * 6 * N;
-    const size_t suffixIndexCount = oldI - 6 * N - oldJoins * 6 * N;  // caps excluded
 
-    // Move the untouched end: vertices by whole rings, indices by whole blocks, their
-    // values shifted by the rings gained or lost.
+    // The records: the changed middle spliced in, the points after it renumbered.
+    const std::ptrdiff_t pointShift =
+        static_cast<std::ptrdiff_t>(n1) - static_cast<std::ptrdiff_t>(n0);
+    const auto recordsTail = static_cast<std::ptrdiff_t>(oldCount - oldMidTo);
+    if (count > oldCount) {
+        records.resize(count);
+        std::move_backward(records.begin() + static_cast<std::ptrdiff_t>(oldMidTo),
+                           records.begin() + static_cast<std::ptrdiff_t>(oldCount), records.end());
+    } else if (count < oldCount) {
+        std::move(records.begin() + static_cast<std::ptrdiff_t>(oldMidTo), records.end(),
+                  records.end() - recordsTail - static_cast<std::ptrdiff_t>(oldCount - count));
+        records.resize(count);
+    }
+    std::copy(fresh.begin(), fresh.end(), records.begin() + static_cast<std::ptrdiff_t>(midFrom));
+    if (pointShift != 0)
+        for (auto r = records.end() - recordsTail; r != records.end(); ++r)
+            r->edgeIndex += static_cast<int>(pointShift);
+
+    // The vertices: the untouched end moved by whole rings, then the changed rings.
+    const size_t ring = angles.Size();
+    const size_t N = ring - 1;
+    const size_t V = count * ring + 2 * N + 4;
     const size_t oldV = mesh->vertices.size();
     const bool moved = newSuffix != oldSuffix;  // rings gained or lost
     auto moveTail = [&](auto& arr) {
@@ -365,33 +473,35 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     moveTail(mesh->uv2);
     moveTail(mesh->normals);
     mesh->colors.clear();
+    for (size_t k = P; k < newSuffix; ++k) WriteRing(k, bp);
 
-    auto& ind = mesh->indices;
-    const size_t from = oldJoins * 6 * N, to = newJoins * 6 * N;
-    const uint32_t shift =
-        static_cast<uint32_t>((newSuffix - oldSuffix) * ring);  // wraps when shrinking
-    if (!moved && to == from) {
-        // The suffix's triangles stay where and what they are.
-    } else if (to > from) {
-        ind.resize(std::max(I, oldI));
-        for (size_t i = suffixIndexCount; i-- > 0;) ind[to + i] = ind[from + i] + shift;
-    } else {
-        for (size_t i = 0; i < suffixIndexCount; ++i) ind[to + i] = ind[from + i] + shift;
+    // The triangles: a point's block is fixed by its first ring's place, so blocks are
+    // written from the first changed point on, and for the points after the change only
+    // when their rings or blocks moved.
+    mesh->indices.resize(n1 * 6 * N);
+    const size_t blockTo = moved || n1 != n0 ? count : midFrom + newMid;
+    size_t blocks = 0;
+    for (size_t k = midFrom + 1; k < blockTo; ++k) {
+        if (records[k].skip != 0) continue;
+        WriteRingTriangles(k);
+        ++blocks;
     }
-    ind.resize(I);
+    // The caps copy the first and last rings and close the arrays: written when either
+    // of those rings was, or when the caps' vertices or triangles have another place.
+    const bool rewritten = P < newSuffix;
+    const bool caps = count != oldCount || n1 != n0 || (rewritten && (P == 0 || S == 0));
+    if (caps) WriteCaps(bp);
 
-    // The changed middle, then both caps.
-    uint32_t* tri = ind.data() + static_cast<std::ptrdiff_t>(prefixJoins * 6 * N);
-    for (size_t k = P; k < newSuffix; ++k) {
-        WriteRing(k, bp);
-        if (k > 0 && records[k].skip == 0) tri = WriteRingTriangles(k, tri);
-    }
-    WriteCaps(bp, ind.data() + static_cast<std::ptrdiff_t>(I - 6 * N));
-    const size_t movedBytes = (moved ? S * ring * kVertexBytes : 0) +
-                              (moved || to != from ? suffixIndexCount * sizeof(uint32_t) : 0);
-    const size_t middle = newSuffix - P;
-    writtenBytes = movedBytes + (middle * ring + 2 * N + 4) * kVertexBytes +
-                   (middle + 1) * 6 * N * sizeof(uint32_t);
+    // The edge for the next build: only its changed middle while its length stays.
+    const auto from = static_cast<std::ptrdiff_t>(F), kept = static_cast<std::ptrdiff_t>(B);
+    if (n1 == n0)
+        std::copy(e.begin() + from, e.end() - kept, lastEdge.begin() + from);
+    else
+        lastEdge.assign(e.begin(), e.end());
+
+    writtenBytes = (moved ? S * ring * kVertexBytes : 0) + (newSuffix - P) * ring * kVertexBytes +
+                   blocks * 6 * N * sizeof(uint32_t) +
+                   (caps ? (2 * N + 4) * kVertexBytes + 6 * N * sizeof(uint32_t) : 0);
 }
 
 }  // namespace game

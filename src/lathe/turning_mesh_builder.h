@@ -38,8 +38,9 @@ public:
     // The change listener: rebuilds the mesh from the current edge.
     void UpdateMesh();
     // allowReuse false writes every ring; true keeps the rings (and their triangles) of
-    // the last build that the change left alone, moving them if rings were gained or
-    // lost. Both give the same arrays.
+    // the last build whose edge points the change left alone, moving them if rings were
+    // gained or lost, and rebuilds the ring records only around the changed points.
+    // Both give the same arrays and records, bit for bit.
     void Rebuild(bool allowReuse);
     // Whether UpdateMesh may reuse untouched rings (a cut changes only a few).
     bool incremental = true;
@@ -48,7 +49,8 @@ public:
     int ReusedBuildCount() const { return reusedBuilds; }
     // Bytes of mesh arrays the last build wrote or moved (for benchmarks).
     size_t LastWrittenBytes() const { return writtenBytes; }
-    // The ring records of the last build (kept for tests; the storage is reused).
+    // The ring records of the last build, one per ring in ring order (kept between
+    // builds and updated in place).
     const std::vector<EdgeVertexProp>& Records() const { return records; }
 
 private:
@@ -63,17 +65,17 @@ private:
         float s;          // sin
         float v;          // texture v around the ring
         float depthSign;  // +1 for the bottom rule (y = B), -1 for y = -B, else 0
-        Vec3 flatNormal;  // the normal where y = 0
+    };
+    // The rules as columns, one entry per ring angle, so that a ring's loop vectorises.
+    struct AngleColumns {
+        std::vector<float> s, d, z, v, depthSign, fixedY;
+        std::vector<float> profile;  // 1 where y follows the profile, else 0
+        std::vector<float> nz;       // z * startNRY, the normal's z before its length
+        size_t Size() const { return s.size(); }
     };
     struct BuildParams {
         const std::vector<Vec2>* edge;
         float x0, lx, ly, W, H;
-    };
-    // What a ring's vertices depend on besides the build settings.
-    struct RingKey {
-        Vec2 p{0, 0};
-        int skip = 0;
-        bool operator==(const RingKey& o) const { return p == o.p && skip == o.skip; }
     };
     struct LastBuild {
         bool valid = false;
@@ -82,23 +84,42 @@ private:
     };
     void PrepareRules(const SinCosTable::Values& table);
     void BuildRecords(const std::vector<Vec2>& e);
+    // The records of edge points [from, to) of e, appended to out.
+    static void AppendRecords(const std::vector<Vec2>& e, size_t from, size_t to,
+                              std::vector<EdgeVertexProp>& out);
     void ResizeArrays(size_t V, size_t I);
+    // The heights and normals of a ring of radius m and depth B at every angle, in
+    // columns and without branches so that the loop vectorises (its square roots and
+    // divisions round as scalar ones do).
+    static void FillRingColumns(const AngleColumns& a, float m, float B, float nx, float nry,
+                                float* __restrict ys, float* __restrict nxs, float* __restrict nys,
+                                float* __restrict nzs);
     void WriteRing(size_t k, const BuildParams& bp);
-    uint32_t* WriteRingTriangles(size_t k, uint32_t* tri) const;
-    void WriteCaps(const BuildParams& bp, uint32_t* tri);
+    // The triangles joining ring k (the first ring of its edge point) to the ring before.
+    void WriteRingTriangles(size_t k);
+    void WriteCaps(const BuildParams& bp);
     void RebuildAll(const BuildParams& bp);
     void RebuildChanged(const BuildParams& bp);
     // The arrays still have the sizes the last build gave them.
     bool LastLayoutIntact(size_t N) const;
 
-    std::vector<RingKey> keys;  // per ring of the last build
-    size_t lastJoins = 0;       // rings of the last build joined to the ring before
+    std::vector<Vec2> lastEdge;         // the edge of the last build
+    std::vector<EdgeVertexProp> fresh;  // scratch: the records of the changed edge points
     int reusedBuilds = 0;
     size_t writtenBytes = 0;
     LastBuild last;
 
     std::vector<EdgeVertexProp> records;
-    std::vector<AngleRule> rules;
+    AngleColumns angles;
+    // Scratch for one ring: x, the height and the normal at each angle.
+    std::vector<float> ringPX, ringY, ringNX, ringNY, ringNZ;
+    // The index block of a joined ring with its first vertex at 0 (values wrap below 0):
+    // ring k's block is this plus k * (N + 1).
+    std::vector<uint32_t> blockTemplate;
+    // The caps' texture coordinates, normals and triangles (first cap vertex at 0).
+    std::vector<Vec2> capUV;
+    std::vector<Vec3> capNormals;
+    std::vector<uint32_t> capTriangles;
     const SinCosTable::Values* rulesTable = nullptr;
     float rulesRadius = 0;
     bool rulesFallThrough = false;  // some angle matched no rule

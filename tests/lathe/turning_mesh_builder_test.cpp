@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "lathe/sin_cos_table.h"
 #include "lathe_fixture.h"
@@ -241,6 +243,76 @@ TEST_F(TurningMeshBuilderTest, RebuildReusesStorageWhenCapacityFits) {
     EXPECT_EQ(M().vertices.data(), data);
 }
 
+// The incremental build against a full one: every array and ring record, bit for bit.
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+struct BuildCopy {
+    platform::Mesh mesh;
+    std::vector<TurningMeshBuilder::EdgeVertexProp> records;
+};
+
+::testing::AssertionResult EqualsFullBuild(TurningMeshBuilder& b) {
+    const BuildCopy inc{*b.mesh, b.Records()};
+    b.Rebuild(false);
+    const platform::Mesh& m = *b.mesh;
+    const char* differs = !SameBits(m.vertices, inc.mesh.vertices) ? "vertices"
+                          : !SameBits(m.uv, inc.mesh.uv)           ? "uv"
+                          : !SameBits(m.uv2, inc.mesh.uv2)         ? "uv2"
+                          : !SameBits(m.normals, inc.mesh.normals) ? "normals"
+                          : !SameBits(m.indices, inc.mesh.indices) ? "indices"
+                          : !SameBits(b.Records(), inc.records)    ? "ring records"
+                                                                   : nullptr;
+    if (differs) return ::testing::AssertionFailure() << differs << " differ from a full build";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(TurningMeshBuilderTest, IncrementalBuildOfEachKindOfCutEqualsAFullBuild) {
+    // One workpiece, cut in turn (each case starts from the one before), with a row of
+    // small notches first so that every cut has rings on both sides. share: at most
+    // this part of the mesh's bytes is rewritten or moved (a ring gained or lost moves
+    // every ring after it).
+    struct Case {
+        const char* what;
+        std::vector<game::FixedPoint> clip;
+        double share;
+    };
+    const std::vector<Case> cases = {
+        {"a notch in the middle: rings gained", Rect(-0.01f, -2, 0.01f, -0.9f), 0.6},
+        {"the notch deepened: points moved, as many rings", Rect(-0.01f, -2, 0.01f, -0.85f), 0.1},
+        {"two notches joined: rings lost", Rect(0.005f, -2, 0.06f, -0.88f), 0.55},
+        {"the left end", Rect(-0.6f, -2, -0.48f, -0.8f), 1.0},
+        {"the right end", Rect(0.47f, -2, 0.6f, -0.82f), 0.15},
+        {"the right end deeper: the last ring moved", Rect(0.47f, -2, 0.6f, -0.78f), 0.1},
+        {"the left end deeper: the first ring moved", Rect(-0.6f, -2, -0.48f, -0.77f), 0.1},
+        {"a wide step: corners split into two rings", Rect(-0.4f, -2, -0.2f, -0.6f), 0.9},
+        {"a nick beside a split corner: the split undone", Rect(-0.22f, -2, -0.18f, -0.59f), 0.9},
+        {"beside the piece: nothing changes", Rect(0.7f, -2, 0.8f, -0.5f), 0.0},
+        {"the whole piece", Rect(-1, -2, 1, -0.5f), 1.0},
+        {"a notch after the whole piece", Rect(0.4f, -2, 0.43f, -0.45f), 1.0},
+    };
+    MakeWorkpiece();
+    Step();
+    for (int i = 0; i < 16; ++i) {
+        const float x = -0.45f + 0.06f * static_cast<float>(i);
+        controller->ClipPolygon(Rect(x, -2, x + 0.01f, -0.95f));
+    }
+    for (const Case& c : cases) {
+        const int reusedBefore = builder->ReusedBuildCount();
+        controller->ClipPolygon(c.clip);
+        ASSERT_TRUE(controller->polygon) << c.what;
+        EXPECT_EQ(builder->ReusedBuildCount(), reusedBefore + 1) << c.what;
+        const double written = static_cast<double>(builder->LastWrittenBytes());
+        EXPECT_TRUE(EqualsFullBuild(*builder)) << c.what;
+        // The full build writes every byte.
+        const double whole = static_cast<double>(builder->LastWrittenBytes());
+        EXPECT_LE(written, c.share * whole) << c.what << ": " << written / whole;
+    }
+}
+
 TEST_F(TurningMeshBuilderTest, ReusingUntouchedRingsGivesTheSameArraysAsAFullBuild) {
     MakeWorkpiece();
     controller->circumferenceSegmentCount = 12;
@@ -252,13 +324,7 @@ TEST_F(TurningMeshBuilderTest, ReusingUntouchedRingsGivesTheSameArraysAsAFullBui
         const float top = rnd.Range(-0.98f, -0.3f);
         controller->ClipPolygon(Rect(x - w, -2, x + w, top));
         if (!controller->polygon) controller->ResetState();
-        const platform::Mesh incremental = M();
-        builder->Rebuild(false);
-        ASSERT_EQ(M().vertices, incremental.vertices) << cut;
-        ASSERT_EQ(M().uv, incremental.uv) << cut;
-        ASSERT_EQ(M().uv2, incremental.uv2) << cut;
-        ASSERT_EQ(M().normals, incremental.normals) << cut;
-        ASSERT_EQ(M().indices, incremental.indices) << cut;
+        ASSERT_TRUE(EqualsFullBuild(*builder)) << cut;
     }
     EXPECT_GT(builder->ReusedBuildCount(), 100);
 }
