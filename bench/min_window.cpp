@@ -1,8 +1,11 @@
 // The least SDL2 + OpenGL 3.3 program that shows a frame: the peer the game's start-up is
 // measured against (bench/run). It opens a window as the game's does (same attributes and
 // size), clears it, swaps one frame, pumps the events once and exits. 1 when no window opens.
+// Once the frame is done it prints "first frame: S", S the CLOCK_MONOTONIC seconds, as
+// `atelier --print-first-frame` does, so both are timed from their start to that moment.
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <time.h>
 
 #include <cstdio>
 
@@ -29,6 +32,10 @@ int main(int, char**) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glFinish();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("first frame: %.6f\n", double(now.tv_sec) + double(now.tv_nsec) * 1e-9);
+    std::fflush(stdout);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }

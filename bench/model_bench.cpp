@@ -3,8 +3,10 @@
 // start-up worker, and the kit's main operations on fixtures.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "content/models/models.h"
 #include "platform/core/log.h"
@@ -38,6 +40,32 @@ void BM_PrewarmAll(benchmark::State& state) {
     state.counters["models"] = static_cast<double>(ModelLibrary::Names().size());
 }
 BENCHMARK(BM_PrewarmAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How long StopBackground takes when the worker is in the middle of the start-up set: the
+// worker is stopped at delays spread over the whole prewarm, whichever model it is on
+// then; the longest and the median wait (what an early exit of the game waits for).
+void BM_StopWhileBuilding(benchmark::State& state) {
+    std::vector<double> waits;
+    for (auto _ : state) {
+        waits.clear();
+        for (int delayMs = 5; delayMs < 1800; delayMs += 45) {
+            ModelLibrary::ResetForTests();
+            content::RegisterModels();
+            ModelLibrary::PrewarmInBackground();
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            auto t0 = std::chrono::steady_clock::now();
+            ModelLibrary::StopBackground();
+            waits.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+    }
+    std::sort(waits.begin(), waits.end());
+    state.counters["stops"] = static_cast<double>(waits.size());
+    state.counters["wait_max_ms"] = waits.back();
+    state.counters["wait_p50_ms"] = waits[waits.size() / 2];
+}
+BENCHMARK(BM_StopWhileBuilding)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Registration alone: what start-up pays on the main thread.
 void BM_RegisterAll(benchmark::State& state) {

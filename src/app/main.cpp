@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <time.h>
 
 #include "bot/autoplay.h"
 #include "content/content.h"
@@ -44,6 +45,7 @@ struct Options {
     int levelBudget = 40000;
     int stepsPerDraw = 1;
     std::string shots;
+    bool printFirstFrame = false;
 };
 
 // Numbers on the command line arrive as text and are read here, in decimal only ("010" is
@@ -92,6 +94,8 @@ std::string Validate(const NumberTexts& t, bool atFrameGiven, Options& o) {
     if (o.autoplay && !o.screenshot.empty()) return "--autoplay cannot be combined with --screenshot (use --shots DIR)";
     if (o.headless && !o.shots.empty())
         return "--shots renders with OpenGL and cannot be combined with --headless";
+    if (o.headless && o.printFirstFrame)
+        return "--print-first-frame needs a window and cannot be combined with --headless";
     if (!t.stepsPerDraw.empty() && (o.headless || !o.screenshot.empty()))
         return "--steps-per-draw paces a window's frames and cannot be combined with --headless or --screenshot";
     if (!o.screenshot.empty() && o.frames > 0 && o.frames < o.atFrame)
@@ -177,6 +181,9 @@ int Run(int argc, char** argv) {
     app.add_option("--shots", o.shots, "Folder for a picture at every step the bot plays");
     app.add_option("--steps-per-draw", numbers.stepsPerDraw,
                    "Fixed 1/60 s game steps per drawn frame, 1 to 16 (default 1: real time)");
+    app.add_flag("--print-first-frame", o.printFirstFrame,
+                 "Print \"first frame: S\" once the first frame is on the screen, S the "
+                 "CLOCK_MONOTONIC seconds (the start-up benchmark)");
     CLI11_PARSE(app, argc, argv);
     if (std::string problem = Validate(numbers, atFrame->count() > 0, o); !problem.empty()) {
         std::fprintf(stderr, "atelier: %s\nRun with --help for more information.\n",
@@ -192,9 +199,7 @@ int Run(int argc, char** argv) {
     platform::Engine::Get().SetScreenSize({float(o.width), float(o.height)});
 
     content::RegisterAll();
-    // Models build on a worker while the window opens; the first frame waits for none.
-    platform::model::ModelLibrary::PrewarmInBackground();
-    // However Run ends, the worker stops before main returns and the statics go.
+    // However Run ends, the model worker stops before main returns and the statics go.
     struct StopModelWorker {
         ~StopModelWorker() { platform::model::ModelLibrary::StopBackground(); }
     } stopModelWorker;
@@ -203,6 +208,12 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "atelier: no scene named \"%s\"\n", scene.c_str());
         return 2;
     }
+    // Models build on a worker. The start-up scene needs none, so in a window the worker
+    // starts once its frame is on the screen and takes no time from it; a run that opens
+    // straight in another scene starts it now, beside that scene asking for its models.
+    const bool workerAfterFirstFrame =
+        !o.headless && o.stepsPerDraw == 1 && scene == content::FirstSceneName();
+    if (!workerAfterFirstFrame) platform::model::ModelLibrary::PrewarmInBackground();
     platform::Engine::Get().LoadSceneNow(scene);
 
     std::unique_ptr<bot::Autoplay> bot;
@@ -229,6 +240,15 @@ int Run(int argc, char** argv) {
         w.height = o.height;
         w.maxFrames = o.frames;
         w.stepsPerDraw = o.stepsPerDraw;
+        w.onFirstPresent = [workerAfterFirstFrame, print = o.printFirstFrame] {
+            if (print) {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("first frame: %.6f\n", double(now.tv_sec) + double(now.tv_nsec) * 1e-9);
+                std::fflush(stdout);
+            }
+            if (workerAfterFirstFrame) platform::model::ModelLibrary::PrewarmInBackground();
+        };
         if (!o.screenshot.empty()) {
             w.screenshotPath = o.screenshot;
             w.screenshotFrame = o.atFrame;

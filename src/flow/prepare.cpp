@@ -10,6 +10,14 @@
 namespace game {
 
 void Prepare::Start() {
+    StartRoutine(AfterFirstFrame());
+}
+
+// A store write can wait on the disk for as long as the whole window took to open, so the
+// marks come after the start-up frame is presented; the play scene is still built at the
+// end of this same frame, as a load asked for during a frame always is.
+platform::Routine Prepare::AfterFirstFrame() {
+    co_await platform::EndOfFrame();
     FirstLoginMark();
     LoginMark();
     SDKManager::InitAppEvents();

@@ -90,6 +90,7 @@ TEST(AppTest, BadCommandLinesAreRefusedWithAMessage) {
         {"--headless --at-frame 5", "--at-frame needs --screenshot"},
         {"--steps-per-draw 17", "--steps-per-draw: expected a whole decimal number from 1 to 16"},
         {"--headless --steps-per-draw 4", "cannot be combined with --headless"},
+        {"--headless --print-first-frame", "--print-first-frame needs a window"},
         // Decimal, never octal: 010 is ten, which ends the run before frame 11.
         {"--screenshot x.png --frames 010 --at-frame 11",
          "--frames 10 ends the run before --at-frame 11"},

@@ -7,6 +7,7 @@
 
 #include "data/login_time.h"
 #include "platform/analytics/analytics.h"
+#include "platform/core/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
@@ -70,6 +71,31 @@ TEST_F(PrepareTest, FirstStartStampsBothTimesThenTheSecondKeepsTheFirst) {
     EXPECT_EQ(Prefs::GetString("first_login_time"), "-8584975396854775808");
     EXPECT_EQ(Prefs::GetString("login_time"),
               std::to_string(-8584975396854775807LL - 1 + 864000000000LL));
+}
+
+// A store write can wait on the disk: the start-up frame reaches the screen before the
+// login is written, and the play scene is still built at the end of that same frame.
+TEST_F(PrepareTest, TheFirstFrameIsPresentedBeforeTheLoginIsWritten) {
+    struct PresentSpy final : platform::Backend {
+        bool PollEvents(platform::Input&) override { return true; }
+        platform::Vec2 DrawableSize() const override { return {90, 160}; }
+        bool HasGraphics() const override { return true; }
+        void Present() override {
+            if (presents++ == 0) loginAtFirstPresent = Prefs::HasKey("login_time");
+        }
+        int presents = 0;
+        bool loginAtFirstPresent = true;
+    } spy;
+    game::SetLocalClockForTests([] { return At(k2024, 0); });
+    platform::Engine::Get().SetBackend(&spy);
+    platform::Engine::Get().LoadSceneNow("Boot");
+    Step(1);
+    platform::Engine::Get().SetBackend(nullptr);
+    EXPECT_EQ(spy.presents, 1);
+    EXPECT_FALSE(spy.loginAtFirstPresent);
+    EXPECT_TRUE(Prefs::HasKey("login_time"));
+    EXPECT_EQ(playBuilt, 1);
+    EXPECT_EQ(platform::Engine::Get().ActiveSceneName(), "PlayScene");
 }
 
 TEST_F(PrepareTest, StartsTheAppEventsSdk) {

@@ -55,10 +55,10 @@ namespace {
 void BuildStartup() {
     platform::BuildScope scope;
     // The start-up scene shows for one frame before the shop loads: the shop's own
-    // backdrop colour, so the first frame is never black.
-    Node* camNode = Node::Create("Main Camera");
-    camNode->tag = "MainCamera";
-    camNode->AddComponent<platform::Camera>()->backgroundColor = palette::kBackground;
+    // backdrop colour, so the first frame is never black. No camera: the frame is a bare
+    // clear, without the multisampled target and the post shader the shop's first frame
+    // sets up, so it costs what any window's first frame costs.
+    platform::GetRenderSettings().screenWithoutCamera = palette::kBackground;
     Node::Create("Prepare")->AddComponent<game::Prepare>();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/model/cancel.h"
 #include "platform/model/field_program.h"
 
 namespace platform::model {
@@ -53,7 +54,8 @@ void Sample(const detail::FieldProgram& program, const Grid& g, std::vector<floa
     std::vector<float> far(blocks.program.size(), NAN);
     size_t b = 0;
     for (int c = 0; c < blocks.bz; ++c)
-        for (int bj = 0; bj < blocks.by; ++bj)
+        for (int bj = 0; bj < blocks.by; ++bj) {
+            ThrowIfCancelled();
             for (int a = 0; a < blocks.bx; ++a, ++b) {
                 const int i0 = a * kBlock, j0 = bj * kBlock, k0 = c * kBlock;
                 const int i1 = std::min(i0 + kBlock, g.nx), j1 = std::min(j0 + kBlock, g.ny),
@@ -81,6 +83,7 @@ void Sample(const detail::FieldProgram& program, const Grid& g, std::vector<floa
                         }
                 blocks.programs.push_back(std::move(steps));
             }
+        }
     b = 0;
     for (int c = 0; c < blocks.bz; ++c)
         for (int bj = 0; bj < blocks.by; ++bj)
@@ -227,6 +230,7 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
         }
     };
     for (int k = 0; k < g.nz; ++k) {
+        ThrowIfCancelled();
         std::fill(cur.begin(), cur.end(), -1);
         for (int j = 0; j < g.ny; ++j)
             for (int i = 0; i < g.nx; ++i) {
@@ -293,6 +297,7 @@ Shape Polygonize(const Field& field, const PolygonizeSettings& settings) {
     std::vector<float> groupWeight(program.groups.size());
     for (size_t v = 0; v < n; ++v) {
         if (!program.tinted && !program.named) break;
+        if (v % 1024 == 0) ThrowIfCancelled();
         const auto& steps = blocks.programs[vertexProgram[v]];
         program.EvalShares(shape.positions[v], steps, shares);
         if (program.tinted) {

@@ -1,6 +1,7 @@
 #include "platform/model/model_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/core/process.h"
+#include "platform/model/cancel.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -130,6 +132,8 @@ struct State {
     std::thread worker;
     bool workerRunning = false;  // cleared by the worker under the lock as it leaves
     bool stop = false;
+    // Raised with stop: the worker's build in progress ends at its next check (cancel.h).
+    std::atomic<bool> cancel{false};
     bool noThreadsLogged = false;
 
     ~State() { StopWorker(); }
@@ -137,10 +141,12 @@ struct State {
         {
             std::lock_guard lock(mutex);
             stop = true;
+            cancel = true;
         }
         if (worker.joinable()) worker.join();
         std::lock_guard lock(mutex);
         stop = false;
+        cancel = false;
     }
 };
 
@@ -149,7 +155,8 @@ State& S() {
     return state;
 }
 
-// Builds entry `name` on this thread; the lock is held on entry and on return.
+// Builds entry `name` on this thread; the lock is held on entry and on return, also when
+// the build was cancelled (BuildCancelled passes through, the entry left pending).
 void BuildLocked(std::unique_lock<std::mutex>& lock, const std::string& name, Entry& e) {
     e.stage = Stage::Building;
     e.builder = std::this_thread::get_id();
@@ -160,6 +167,14 @@ void BuildLocked(std::unique_lock<std::mutex>& lock, const std::string& name, En
     Model model;
     try {
         model = build();
+    } catch (const BuildCancelled&) {
+        // Nothing of it is kept: the model is built whole on first use. Passed on, so a
+        // build that asked for this model inside its own builder stops as well.
+        lock.lock();
+        e.stage = Stage::Pending;
+        e.builder = {};
+        S().built.notify_all();
+        throw;
     } catch (const std::exception& ex) {
         Log("model: building \"" + name + "\" failed: " + ex.what());
         model = Model{};
@@ -206,12 +221,17 @@ void ReturnFreedMemory() {
 
 void WorkerLoop() {
     State& s = S();
+    WatchCancel(&s.cancel);
     std::unique_lock lock(s.mutex);
     std::string name;
     while (!s.stop) {
         Entry* e = NextPending(&name);
         if (!e) break;
-        BuildLocked(lock, name, *e);
+        try {
+            BuildLocked(lock, name, *e);
+        } catch (const BuildCancelled&) {
+            break;
+        }
     }
     s.workerRunning = false;
     lock.unlock();

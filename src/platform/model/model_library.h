@@ -107,8 +107,10 @@ public:
     // registration order, and stops when done. Where threads are missing (the browser)
     // it does nothing and logs once; models are then built on first use.
     static void PrewarmInBackground();
-    // Stops the worker once the model it is building is done, and waits for it. The app
-    // calls it before it returns: a worker still building while the program's statics are
+    // Stops the worker and waits for it. The model it is on ends at the kit's next check
+    // (cancel.h; milliseconds) and is dropped whole, so an early exit never waits for a
+    // customer; a builder that never reaches a check is finished first. The app calls it
+    // before it returns: a worker still building while the program's statics are
     // destroyed would use them. Models not built are built on first use after it.
     static void StopBackground();
     // Builds the next model nobody has built yet on this thread; false when none is left.

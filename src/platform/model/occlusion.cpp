@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/model/cancel.h"
 #include "platform/model/detail.h"
 #include "platform/model/shape.h"
 
@@ -207,7 +208,9 @@ std::vector<float> ComputeOcclusion(const Shape& target, const std::vector<const
             clusterOf[v] = it->second;
         }
     }
-    for (Cluster& c : clusters) {
+    for (size_t ci = 0; ci < clusters.size(); ++ci) {
+        if (ci % 256 == 0) ThrowIfCancelled();
+        Cluster& c = clusters[ci];
         const Vec3 position = c.position / float(c.count);
         const float nl = glm::length(c.normal), ol = glm::length(c.out);
         if (nl < 1e-6f) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/model/cancel.h"
 #include "platform/model/detail.h"
 
 namespace platform::model {
@@ -211,6 +212,7 @@ Shape& Shape::SmoothInfluences(int passes) {
             near[b].push_back(a);
         }
     for (int pass = 0; pass < passes; ++pass) {
+        ThrowIfCancelled();
         next = w;
         for (uint32_t p = 0; p < welded; ++p) {
             if (near[p].empty()) continue;

@@ -237,7 +237,8 @@ void RenderSystem::RenderFrame() {
     gl::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::glDepthMask(GL_TRUE);
     if (s.cameras.empty()) {
-        gl::glClearColor(0, 0, 0, 1);
+        const Color c = settings.screenWithoutCamera;
+        gl::glClearColor(c.r, c.g, c.b, 1);
         gl::glClearDepth(1);
         gl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -54,6 +54,10 @@ struct RenderSettings {
     float vibrance = 0.08f;
     Color gradeTint = Color::White();
     float vignette = 0.08f;
+
+    // What a frame with no camera shows: a start-up screen of one colour, drawn without
+    // the scene's targets and shaders, so the first frame costs no more than a clear.
+    Color screenWithoutCamera = Color::Black();
 };
 
 // Device-wide quality of the renderer: kept across scene loads.

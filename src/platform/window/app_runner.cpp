@@ -51,6 +51,7 @@ public:
         bo.height = options.height;
         bo.title = options.title;
         bo.vsync = options.vsync && !shot;
+        bo.onFirstPresent = options.onFirstPresent;
         // A screenshot needs no display; an explicit SDL_VIDEODRIVER still wins. The
         // browser has one canvas, WebGL 2, and paces frames itself.
         bo.offscreen = options.offscreen || (shot && !std::getenv("SDL_VIDEODRIVER"));

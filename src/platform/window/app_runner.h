@@ -50,6 +50,8 @@ struct WindowOptions {
     // Called before each frame after onBeforeFrame: a file to write this frame's picture
     // to, or empty (the bot's screenshot tour).
     std::function<std::filesystem::path()> shotThisFrame;
+    // Called once, right after the first frame is on the screen (see SdlBackendOptions).
+    std::function<void()> onFirstPresent;
 };
 
 // 0 on a clean end, 1 when no window could be opened, 2 when the screenshot failed. In the

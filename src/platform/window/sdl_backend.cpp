@@ -67,6 +67,7 @@ struct SdlBackend::State {
     mutable int shotCounter = 0;
     bool offscreenDriver = false;     // SDL's offscreen video driver, asked for or by env
     GLsync frameInFlight = nullptr;  // offscreen: the last presented frame's fence
+    bool presented = false;
 
     void UpdateSizes() {
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -221,6 +222,14 @@ void SdlBackend::Present() {
         s->pendingShot.clear();
     }
     SDL_GL_SwapWindow(s->window);
+    if (!s->presented) {
+        // Waited for once (the game's first frame is a bare clear), so whoever hears of it
+        // knows the picture is there.
+        s->presented = true;
+        gl::glFinish();
+        if (s->options.onFirstPresent) s->options.onFirstPresent();
+        return;
+    }
     // The offscreen driver's swap never waits, so the software renderer queues frame after
     // frame and memory grows without bound. Each frame waits here for the one before it:
     // at most one frame is in flight and the CPU still runs ahead by that one.

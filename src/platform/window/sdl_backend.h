@@ -6,6 +6,7 @@
 // display, for CI and --screenshot. In the browser the window is the page's canvas and the
 // context OpenGL ES 3.0 (WebGL 2).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ struct SdlBackendOptions {
     bool gles = false;
     // Where F12 writes screenshots; empty: the data directory.
     std::filesystem::path screenshotDir;
+    // Called once, when the first frame is on the screen (swapped and finished): the
+    // start of work that must not delay it, and the start-up benchmark's mark.
+    std::function<void()> onFirstPresent;
 };
 
 class SdlBackend final : public Backend {

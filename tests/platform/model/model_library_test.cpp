@@ -4,11 +4,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/core/log.h"
 #include "platform/core/node.h"
+#include "platform/model/field.h"
+#include "platform/model/isosurface.h"
 #include "platform/model/revolve.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -122,6 +126,62 @@ TEST_F(ModelLibraryTest, StoppingTheWorkerFinishesItsModelAndLeavesTheRest) {
     for (const char* name : names) EXPECT_TRUE(ModelLibrary::Get(name)) << name;
     EXPECT_EQ(builds, 6);
     ModelLibrary::StopBackground();  // nothing running: a no-op
+}
+
+// An early exit does not wait for the worker's whole model: stopping ends the build it is
+// in (inside the mesher), also one asked for by another model's builder, and keeps
+// nothing of either; both are built whole on first use afterwards.
+TEST_F(ModelLibraryTest, StoppingTheWorkerCancelsTheBuildInProgress) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> innerPasses{0}, outerBuilds{0}, later{0};
+    // Registered first, so the worker reaches Inner inside Outer's builder.
+    ModelLibrary::Register("Outer", [&outerBuilds] {
+        ModelPtr inner = ModelLibrary::Get("Inner");
+        ++outerBuilds;
+        return inner ? *inner : Model{};
+    });
+    // On the worker it meshes for ever, so only a cancel inside Polygonize ends it; on
+    // the main thread it is one ordinary build.
+    ModelLibrary::Register("Inner", [&innerPasses, mainThread] {
+        Shape ball;
+        do {
+            ++innerPasses;
+            ball = Polygonize(Sphere(0.3f), {.resolution = 24});
+        } while (std::this_thread::get_id() != mainThread);
+        Model m;
+        m.Add("Ball", ball);
+        return m;
+    });
+    ModelLibrary::Register("Later", Counted(later));
+    ModelLibrary::PrewarmInBackground();
+    for (int i = 0; i < 2000 && innerPasses < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(innerPasses, 2) << "the worker never reached the endless build";
+
+    std::atomic<bool> stopped{false};
+    std::thread watchdog([&stopped] {
+        for (int i = 0; i < 600 && !stopped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (stopped) return;
+        std::fprintf(stderr,
+                     "StopBackground did not return: the build in progress was not cancelled\n");
+        std::_Exit(1);
+    });
+    ModelLibrary::StopBackground();
+    stopped = true;
+    watchdog.join();
+
+    EXPECT_EQ(ModelLibrary::TryGet("Inner"), nullptr);
+    EXPECT_EQ(ModelLibrary::PendingCount(), 3u) << "nothing built or left half-built";
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(outerBuilds, 0);
+    const int passesByWorker = innerPasses;
+    ModelPtr outer = ModelLibrary::Get("Outer");
+    ASSERT_TRUE(outer);
+    EXPECT_GT(outer->VertexCount(), 0u);
+    EXPECT_EQ(innerPasses, passesByWorker + 1);
+    EXPECT_EQ(outerBuilds, 1);
+    EXPECT_TRUE(ModelLibrary::TryGet("Inner"));
 }
 
 TEST_F(ModelLibraryTest, BuildNextBuildsOneAtATimeWithoutThreads) {
