@@ -3,8 +3,11 @@
 // upload into a few shared pages, so UI batches of different sprites draw with one texture
 // bound and merge into one draw call. Each copy is framed by a one-texel border repeating
 // its edge texels, so bilinear sampling up to the rim reads what clamping its own texture
-// would; the pages' sizes are powers of two, so the moved texture coordinates are exact.
-// A texture that changes is copied again; one that goes gives its place back.
+// would. (The moved coordinates round a little differently from the sprite's own: now and
+// then a bilinear weight moves by a step, a colour by one level.) A texture that changes
+// is copied again; one that goes gives its place back. One large page keeps a screen's
+// sprites together (all of the game's fit in one); on the software renderer its empty
+// part costs no resident memory.
 #include <memory>
 #include <vector>
 
@@ -18,9 +21,9 @@ struct AtlasPage;
 
 class UIAtlas {
 public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 2048;
     static constexpr int kLargestSide = 256;  // larger textures keep their own
-    static constexpr int kMaxPages = 4;
+    static constexpr int kMaxPages = 2;
 
     // Where a texture is sampled: its texture coordinates map to uv * scale + offset in
     // the GL texture `id` (an atlas page, or the texture's own object with scale 1).
