@@ -121,8 +121,10 @@ bool BoxInClip(const Mat4& worldToClip, const Vec3& lo, const Vec3& hi) {
 bool NarrowerInClip(const Mat4& worldToClip, const Vec3& lo, const Vec3& hi, float clipWidth) {
     const Vec3 half = (hi - lo) * 0.5f;
     const Mat4& m = worldToClip;
-    const float hx = std::abs(m[0][0]) * half.x + std::abs(m[1][0]) * half.y + std::abs(m[2][0]) * half.z;
-    const float hy = std::abs(m[0][1]) * half.x + std::abs(m[1][1]) * half.y + std::abs(m[2][1]) * half.z;
+    const float hx =
+        std::abs(m[0][0]) * half.x + std::abs(m[1][0]) * half.y + std::abs(m[2][0]) * half.z;
+    const float hy =
+        std::abs(m[0][1]) * half.x + std::abs(m[1][1]) * half.y + std::abs(m[2][1]) * half.z;
     return 2 * std::max(hx, hy) < clipWidth;
 }
 
@@ -380,7 +382,8 @@ void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
     casterState.projection = box.worldToClip;
     // A caster narrower across the light than the filter's taps reach (a gem set in a heel)
     // leaves at most a faint smudge in the blur: it is not drawn.
-    const float tinyCaster = 2 * std::max(settings.shadowSoftness, 0.f) * 2.f / float(s.shadow.size);
+    const float tinyCaster =
+        2 * std::max(settings.shadowSoftness, 0.f) * 2.f / float(s.shadow.size);
     const Shader& shader = *s.casterShader;
     gldev::ApplyPassState(shader.Pass(0));
     for (const Drawable& d : s.drawables) {
@@ -590,6 +593,7 @@ void RenderSystem::DrawUI(Vec2 screen) {
                                   at(offsetof(ui::UIVertex, color)));
         gl::glBindVertexArray(0);
     }
+    if (batchUI) s.uiAtlas.BeginFrame();
     gldev::BindTarget(nullptr);
     gldev::ApplyPassState(shader->Pass(0));
     gl::glUseProgram(program->id);
@@ -709,8 +713,9 @@ void RenderSystem::DrawUI(Vec2 screen) {
     gl::glActiveTexture(GL_TEXTURE0);
     for (size_t i = 0; i < s.uiDraws.size(); ++i) {
         gl::glBindTexture(GL_TEXTURE_2D, s.uiDraws[i].texture);
+        const auto offset = size_t(ranges[i].first) * sizeof(uint32_t);
         gl::glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ranges[i].second), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(size_t(ranges[i].first) * sizeof(uint32_t)));
+                           reinterpret_cast<const void*>(offset));
         ++Stats().drawCalls;
         ++Stats().uiDrawCalls;
     }

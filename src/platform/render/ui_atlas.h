@@ -6,8 +6,8 @@
 // would. (The moved coordinates round a little differently from the sprite's own: now and
 // then a bilinear weight moves by a step, a colour by one level.) A texture that changes
 // is copied again; one that goes gives its place back. One large page keeps a screen's
-// sprites together (all of the game's fit in one); on the software renderer its empty
-// part costs no resident memory.
+// sprites together (all of the game's fit in one); it starts short and grows as it fills,
+// as drivers (llvmpipe) keep a texture's whole storage from the start.
 #include <memory>
 #include <vector>
 
@@ -21,7 +21,9 @@ struct AtlasPage;
 
 class UIAtlas {
 public:
-    static constexpr int kPageSize = 2048;
+    static constexpr int kPageSize = 2048;    // wide, and at most as tall
+    static constexpr int kFirstHeight = 512;  // a page starts this tall and grows by
+    static constexpr int kGrowStep = 512;     // this many rows as it fills
     static constexpr int kLargestSide = 256;  // larger textures keep their own
     static constexpr int kMaxPages = 2;
 
@@ -39,6 +41,9 @@ public:
     UIAtlas(const UIAtlas&) = delete;
     UIAtlas& operator=(const UIAtlas&) = delete;
 
+    // Before the frame's first PlaceOf: pages that filled up last frame grow (a texture
+    // that did not fit drew from its own texture for that frame).
+    void BeginFrame();
     // Whether the texture may go into a page (small, clamped, no mipmaps, texels on the CPU).
     static bool Fits(const Texture& texture);
     // The texture's place, packing or refreshing its copy first; null texture: plain white

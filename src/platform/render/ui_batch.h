@@ -26,7 +26,7 @@ struct UIRun {
 
 struct UIDraw {
     uint32_t texture = 0;
-    UIBox bounds;               // union of its runs
+    UIBox bounds;                // union of its runs
     std::vector<uint32_t> runs;  // indices into the runs given, in draw order
 };
 

@@ -33,7 +33,9 @@ TEST(UIBatchTest, RunsJoinAsFarAsOverlapsAllow) {
         Draws want;
     };
     const Case cases[] = {
-        {"one texture in a row: one draw", {At(1, 0, 0), At(1, 50, 0), At(1, 0, 0)}, {{1, {0, 1, 2}}}},
+        {"one texture in a row: one draw",
+         {At(1, 0, 0), At(1, 50, 0), At(1, 0, 0)},
+         {{1, {0, 1, 2}}}},
         {"icons and labels side by side: one draw of each",
          {At(1, 0, 0), At(2, 0, 20), At(1, 50, 0), At(2, 50, 20)},
          {{1, {0, 2}}, {2, {1, 3}}}},
@@ -49,7 +51,9 @@ TEST(UIBatchTest, RunsJoinAsFarAsOverlapsAllow) {
         {"a draw's later runs count: the label overlaps the panel that joined the draw",
          {At(2, 100, 0), At(1, 0, 0), At(1, 200, 0), At(2, 205, 0)},
          {{2, {0}}, {1, {1, 2}}, {2, {3}}}},
-        {"empty runs draw nothing", {At(1, 0, 0), {2, {{0, 0}, {5, 5}}, 0, 0}, At(1, 0, 0)}, {{1, {0, 2}}}},
+        {"empty runs draw nothing",
+         {At(1, 0, 0), {2, {{0, 0}, {5, 5}}, 0, 0}, At(1, 0, 0)},
+         {{1, {0, 2}}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Grouped(c.runs), c.want) << c.what;
 }

@@ -201,7 +201,8 @@ TEST_F(UIRenderTest, AtlasSpritesDrawInOneCallAndOverlapsKeepTheirOrder) {
     for (int y = 0; y < 640; ++y)
         for (int x = 0; x < 360; ++x) {
             const Color a = apart.GetPixel(x, y), b = batched.GetPixel(x, y);
-            const float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            const float d =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             differing += d > 0;
             ASSERT_LE(d, 1.5f / 255) << x << ", " << y;
         }
@@ -252,8 +253,9 @@ TEST_F(UIRenderTest, AtlasPlacesNeverOverlap) {
         renderer.batchUI = false;
         const Texture apart = Render();
         renderer.batchUI = true;
-        const Texture batched = Render();
-        EXPECT_EQ(apart.Pixels(), batched.Pixels()) << what;
+        // The page grows over the first frames; what does not fit yet draws on its own.
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_EQ(Render().Pixels(), apart.Pixels()) << what << ", frame " << frame;
     };
     for (int i = 0; i < 150; ++i) add(i);
     same("first placed");
@@ -261,6 +263,12 @@ TEST_F(UIRenderTest, AtlasPlacesNeverOverlap) {
     Step();
     for (int i = 150; i < 300; ++i) add(i);
     same("after half went and more came");
+    // By now the page has grown to hold them all: apart from one another, they draw as one
+    // (or two, if the second page took some).
+    Step();
+    const uint64_t before = RenderSystem::Stats().uiDrawCalls;
+    renderer.RenderFrame();
+    EXPECT_LE(RenderSystem::Stats().uiDrawCalls - before, 2u);
 }
 
 }  // namespace
