@@ -1,8 +1,9 @@
 // Levels played by the autoplay bot, frame by frame, as the game runs them: the main
 // thread's CPU time of each frame (headless) or the wall time of each drawn frame (--render:
 // 720 x 1280 on the machine's GL, the step followed by glFinish), the draw calls of each
-// frame, grouped by the step the bot sees itself in ("all": every frame), and the process's resident memory at
-// each level's end. Prints one JSON object for bench/run.
+// frame (and the parts of them in the shadow pass and the UI), grouped by the step the bot
+// sees itself in ("all": every frame), and the process's resident memory at each level's
+// end. Prints one JSON object for bench/run.
 //   level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S]
 // --draw-every N draws one frame in N (the others run every step but drawing) and counts only
 // the drawn ones: a sample of the level's frames for a short look.
@@ -105,9 +106,37 @@ private:
     double top = 0;
 };
 
+// Quantiles of a series of small whole numbers (draw calls), exact, in memory that grows
+// with the largest value only.
+class Counts {
+public:
+    void Add(uint64_t v) {
+        if (v >= counts.size()) counts.resize(v + 1, 0);
+        ++counts[v];
+        ++count;
+    }
+    // The value at rank floor(q * count) of the sorted values (q = 1: the largest).
+    double At(double q) const {
+        if (count == 0) return 0;
+        const size_t rank = std::min(count - 1, size_t(q * double(count)));
+        size_t seen = 0;
+        for (size_t v = 0; v < counts.size(); ++v) {
+            seen += counts[v];
+            if (seen > rank) return double(v);
+        }
+        return double(counts.size() - 1);
+    }
+
+private:
+    std::vector<uint32_t> counts;
+    size_t count = 0;
+};
+
 struct Frames {
     Quantiles micros;
-    Quantiles draws;
+    Counts draws;
+    Counts shadowDraws;  // the part of draws in the shadow pass
+    Counts uiDraws;      // and in the UI
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -194,7 +223,8 @@ int main(int argc, char** argv) {
         }
         const bool counted = !o.render || frame % o.drawEvery == 0;
         engine.SetDrawing(counted);
-        const uint64_t draws0 = stats.drawCalls;
+        const uint64_t draws0 = stats.drawCalls, shadow0 = stats.shadowDrawCalls,
+                       ui0 = stats.uiDrawCalls;
         const double t0 = o.render ? WallMicros() : ThreadMicros();
         engine.Step();
         if (o.render) platform::gl::glFinish();
@@ -202,7 +232,9 @@ int main(int argc, char** argv) {
         if (!counted) continue;
         for (Frames* f : {&steps[player->Step()], &all}) {
             f->micros.Add(t1 - t0);
-            f->draws.Add(double(stats.drawCalls - draws0));
+            f->draws.Add(stats.drawCalls - draws0);
+            f->shadowDraws.Add(stats.shadowDrawCalls - shadow0);
+            f->uiDraws.Add(stats.uiDrawCalls - ui0);
         }
     }
 
@@ -213,9 +245,11 @@ int main(int argc, char** argv) {
     steps["all"] = std::move(all);
     for (auto& [name, f] : steps) {
         std::printf("%s\n  \"%s\": {\"frames\": %zu, \"p50_us\": %.1f, \"p99_us\": %.1f, \"max_us\": %.1f, "
-                    "\"draws_p50\": %.0f, \"draws_max\": %.0f}",
+                    "\"draws_p50\": %.0f, \"draws_max\": %.0f, \"shadow_draws_p50\": %.0f, "
+                    "\"shadow_draws_max\": %.0f, \"ui_draws_p50\": %.0f, \"ui_draws_max\": %.0f}",
                     sep, name.c_str(), f.micros.Count(), f.micros.At(0.5), f.micros.At(0.99),
-                    f.micros.At(1.0), f.draws.At(0.5), f.draws.At(1.0));
+                    f.micros.At(1.0), f.draws.At(0.5), f.draws.At(1.0), f.shadowDraws.At(0.5),
+                    f.shadowDraws.At(1.0), f.uiDraws.At(0.5), f.uiDraws.At(1.0));
         sep = ",";
     }
     std::printf("},\n \"level_ends\": [%s]}\n", levelEnds.c_str());

@@ -26,6 +26,8 @@
 #include "platform/render/shaders/builtin_shaders.h"
 #include "platform/render/shadow_fit.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/ui_atlas.h"
+#include "platform/render/ui_batch.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace platform {
@@ -98,6 +100,34 @@ struct DrawItem {
     uint32_t order;  // gather order: ties keep it, without stable_sort's buffer
 };
 
+// Whether a world box can put a fragment inside clip space: false when all its corners lie
+// outside one plane of the clip volume. Conservative, so skipping a box it rejects changes
+// no pixel.
+bool BoxInClip(const Mat4& worldToClip, const Vec3& lo, const Vec3& hi) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+        Vec4 p = worldToClip * Vec4((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y,
+                                    (k & 4) ? hi.z : lo.z, 1);
+        for (int a = 0; a < 3; ++a) {
+            outside[a * 2] += p[a] < -p.w;
+            outside[a * 2 + 1] += p[a] > p.w;
+        }
+    }
+    return std::none_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+// Whether a world box spans less than `clipWidth` of clip space along both x and y (the
+// shadow map's texels across the light, in clip units).
+bool NarrowerInClip(const Mat4& worldToClip, const Vec3& lo, const Vec3& hi, float clipWidth) {
+    const Vec3 half = (hi - lo) * 0.5f;
+    const Mat4& m = worldToClip;
+    const float hx =
+        std::abs(m[0][0]) * half.x + std::abs(m[1][0]) * half.y + std::abs(m[2][0]) * half.z;
+    const float hy =
+        std::abs(m[0][1]) * half.x + std::abs(m[1][1]) * half.y + std::abs(m[2][1]) * half.z;
+    return 2 * std::max(hx, hy) < clipWidth;
+}
+
 Vec4 ToVec4(Color c, float a) {
     return Vec4(c.r, c.g, c.b, a);
 }
@@ -127,6 +157,13 @@ struct RenderSystem::State {
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     size_t uiVboCapacity = 0, uiIboCapacity = 0;
     uint64_t uiGeneration = 0;
+    gldev::UIAtlas uiAtlas;
+    // This frame's UI: every list's vertices and indices, the runs they make, the draws.
+    std::vector<ui::UIVertex> uiVertices;
+    std::vector<uint32_t> uiIndices, uiDrawIndices;
+    std::vector<gldev::UIRun> uiRuns;
+    std::vector<gldev::UIDraw> uiDraws;
+    std::vector<std::pair<uint32_t, uint32_t>> uiRanges;  // first index and count per draw
 
     ~State() {
         if (emptyVao && gl::IsLoaded() && emptyVaoGeneration == gl::Generation())
@@ -223,6 +260,13 @@ void RenderSystem::RenderFrame() {
         if (c && c->IsActiveAndEnabled()) s.cameras.push_back(c);
     std::stable_sort(s.cameras.begin(), s.cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Every camera covers the whole screen, so one that clears colour hides all drawn
+    // before it: they are not drawn at all (the carving stage's camera over the shop's).
+    for (size_t i = s.cameras.size(); i-- > 1;)
+        if (s.cameras[i]->clearColor) {
+            s.cameras.erase(s.cameras.begin(), s.cameras.begin() + static_cast<ptrdiff_t>(i));
+            break;
+        }
     s.shadowLight = nullptr;
     for (Light* l : s.lights)
         if (l->shadows != LightShadows::None) {
@@ -337,16 +381,24 @@ void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
     gl::glPolygonOffset(1.5f, 2.0f);
     gldev::DrawState casterState;
     casterState.projection = box.worldToClip;
+    // A caster narrower across the light than the filter's taps reach (a gem set in a heel)
+    // leaves at most a faint smudge in the blur: it is not drawn.
+    const float tinyCaster =
+        2 * std::max(settings.shadowSoftness, 0.f) * 2.f / float(s.shadow.size);
     const Shader& shader = *s.casterShader;
     gldev::ApplyPassState(shader.Pass(0));
     for (const Drawable& d : s.drawables) {
         if (!d.castShadows || !light->Lights(d.layer)) continue;
+        // Casters the fitted box leaves out (beyond the view's reach) draw nothing into it.
+        if (!BoxInClip(box.worldToClip, d.lo, d.hi)) continue;
+        if (NarrowerInClip(box.worldToClip, d.lo, d.hi, tinyCaster)) continue;
         auto* program = gldev::PrepareProgram(shader, 0, d.bones != nullptr);
         if (!program) continue;
         gldev::BindMaterial(*program, shader, s.casterMaterial, casterState, d.model);
         if (d.bones)
             gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));
         gldev::DrawMesh(*d.buffers);
+        ++Stats().shadowDrawCalls;
     }
     gl::glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -400,6 +452,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
 
     s.items.clear();
     Vec3 forward = cam.GetNode()->Forward();
+    const Mat4 worldToClip = ds.projection * ds.view;
     auto add = [&](const Drawable& d, Mesh::SubMesh range, const Material* m) {
         if (!m || !m->shader) return;
         float depth = glm::dot((d.lo + d.hi) * 0.5f - ds.cameraPosition, forward);
@@ -409,6 +462,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     };
     for (const Drawable& d : s.drawables) {
         if (d.layer < 0 || d.layer > 31 || !((cam.cullingMask >> d.layer) & 1u)) continue;
+        if (!BoxInClip(worldToClip, d.lo, d.hi)) continue;  // outside the view
         if (auto* line = dynamic_cast<LineRenderer*>(d.renderer)) {
             add(d, {}, MaterialFor(*line));
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(d.renderer)) {
@@ -540,6 +594,7 @@ void RenderSystem::DrawUI(Vec2 screen) {
                                   at(offsetof(ui::UIVertex, color)));
         gl::glBindVertexArray(0);
     }
+    if (batchUI) s.uiAtlas.BeginFrame();
     gldev::BindTarget(nullptr);
     gldev::ApplyPassState(shader->Pass(0));
     gl::glUseProgram(program->id);
@@ -561,26 +616,109 @@ void RenderSystem::DrawUI(Vec2 screen) {
         }
         gl::glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     };
+    // One buffer for every list: batches of one texture join across canvases too.
+    s.uiVertices.clear();
+    s.uiIndices.clear();
+    s.uiRuns.clear();
+    auto valid = [](const ui::UIDrawList& list, const ui::UIBatch& batch) {
+        return batch.indexCount > 0 &&
+               size_t(batch.firstIndex) + batch.indexCount <= list.indices.size();
+    };
+    auto span = [](const ui::UIDrawList& list, const ui::UIBatch& batch) {
+        const auto first = list.indices.begin() + batch.firstIndex;
+        return std::minmax_element(first, first + batch.indexCount);
+    };
     for (const ui::UIDrawList* list : lists) {
         if (!list || list->vertices.empty() || list->indices.empty()) continue;
-        gl::glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-        grow(GL_ARRAY_BUFFER, list->vertices.size() * sizeof(ui::UIVertex), list->vertices.data(),
-             s.uiVboCapacity);
-        grow(GL_ELEMENT_ARRAY_BUFFER, list->indices.size() * sizeof(uint32_t), list->indices.data(),
-             s.uiIboCapacity);
+        const auto base = static_cast<uint32_t>(s.uiVertices.size());
+        s.uiVertices.insert(s.uiVertices.end(), list->vertices.begin(), list->vertices.end());
+        // Atlas coordinates are written into the vertices, so a list whose batches share
+        // vertices (the canvases never build one) keeps its own textures.
+        bool ownVertices = batchUI;
+        int64_t below = -1;
         for (const ui::UIBatch& batch : list->batches) {
-            if (batch.indexCount == 0 ||
-                size_t(batch.firstIndex) + batch.indexCount > list->indices.size())
-                continue;
-            GLuint tex = batch.texture ? gldev::PrepareTexture(*batch.texture)
-                                       : gldev::ColorTexture(Color::White());
-            gl::glActiveTexture(GL_TEXTURE0);
-            gl::glBindTexture(GL_TEXTURE_2D, tex);
-            gl::glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<const void*>(size_t(batch.firstIndex) * sizeof(uint32_t)));
-            ++Stats().drawCalls;
+            if (!valid(*list, batch) || !ownVertices) continue;
+            const auto [lo, hi] = span(*list, batch);
+            ownVertices = int64_t(*lo) > below;
+            below = *hi;
         }
+        for (const ui::UIBatch& batch : list->batches) {
+            if (!valid(*list, batch)) continue;
+            const auto first = list->indices.begin() + batch.firstIndex;
+            const auto last = first + batch.indexCount;
+            const auto [lo, hi] = span(*list, batch);
+            if (*hi >= list->vertices.size()) continue;
+            const size_t v0 = base + *lo, v1 = base + *hi + 1;
+            gldev::UIAtlas::Place place;
+            if (ownVertices) place = s.uiAtlas.PlaceOf(batch.texture);
+            if (place.inAtlas && batch.texture) {
+                // Clamping is what the border repeats, up to half a texel past the rim.
+                const Vec2 slack(0.5f / float(batch.texture->Width()),
+                                 0.5f / float(batch.texture->Height()));
+                bool inside = true;
+                for (size_t v = v0; v < v1 && inside; ++v) {
+                    const Vec2 uv = s.uiVertices[v].uv;
+                    inside = uv.x >= -slack.x && uv.x <= 1 + slack.x && uv.y >= -slack.y &&
+                             uv.y <= 1 + slack.y;
+                }
+                if (!inside) place = {};
+            }
+            if (place.inAtlas) {
+                for (size_t v = v0; v < v1; ++v)
+                    s.uiVertices[v].uv = s.uiVertices[v].uv * place.scale + place.offset;
+            } else {
+                place.id = batch.texture ? gldev::PrepareTexture(*batch.texture)
+                                         : gldev::ColorTexture(Color::White());
+            }
+            gldev::UIBox bounds{s.uiVertices[v0].pos, s.uiVertices[v0].pos};
+            for (size_t v = v0 + 1; v < v1; ++v) {
+                bounds.min = glm::min(bounds.min, s.uiVertices[v].pos);
+                bounds.max = glm::max(bounds.max, s.uiVertices[v].pos);
+            }
+            s.uiRuns.push_back({place.id, bounds, static_cast<uint32_t>(s.uiIndices.size()),
+                                batch.indexCount});
+            for (auto it = first; it != last; ++it) s.uiIndices.push_back(base + *it);
+        }
+    }
+    if (batchUI) {
+        gldev::GroupUIRuns(s.uiRuns, s.uiDraws);
+    } else {
+        s.uiDraws.resize(s.uiRuns.size());
+        for (uint32_t i = 0; i < s.uiRuns.size(); ++i) {
+            s.uiDraws[i].texture = s.uiRuns[i].texture;
+            s.uiDraws[i].runs.assign(1, i);
+        }
+    }
+    if (s.uiDraws.empty()) {
+        gl::glBindVertexArray(0);
+        return;
+    }
+    // The draws' indices one after another, each draw's runs in its order.
+    s.uiDrawIndices.clear();
+    auto& ranges = s.uiRanges;
+    ranges.clear();
+    for (const gldev::UIDraw& d : s.uiDraws) {
+        const auto first = static_cast<uint32_t>(s.uiDrawIndices.size());
+        for (uint32_t r : d.runs) {
+            const gldev::UIRun& run = s.uiRuns[r];
+            s.uiDrawIndices.insert(s.uiDrawIndices.end(), s.uiIndices.begin() + run.firstIndex,
+                                   s.uiIndices.begin() + run.firstIndex + run.indexCount);
+        }
+        ranges.emplace_back(first, static_cast<uint32_t>(s.uiDrawIndices.size()) - first);
+    }
+    gl::glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+    grow(GL_ARRAY_BUFFER, s.uiVertices.size() * sizeof(ui::UIVertex), s.uiVertices.data(),
+         s.uiVboCapacity);
+    grow(GL_ELEMENT_ARRAY_BUFFER, s.uiDrawIndices.size() * sizeof(uint32_t),
+         s.uiDrawIndices.data(), s.uiIboCapacity);
+    gl::glActiveTexture(GL_TEXTURE0);
+    for (size_t i = 0; i < s.uiDraws.size(); ++i) {
+        gl::glBindTexture(GL_TEXTURE_2D, s.uiDraws[i].texture);
+        const auto offset = size_t(ranges[i].first) * sizeof(uint32_t);
+        gl::glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ranges[i].second), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(offset));
+        ++Stats().drawCalls;
+        ++Stats().uiDrawCalls;
     }
     gl::glBindVertexArray(0);
 }

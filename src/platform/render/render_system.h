@@ -73,7 +73,9 @@ struct GpuStats {
     uint64_t textureAllocations = 0;  // texture storage (re)allocated
     uint64_t textureUploads = 0;
     uint64_t texelsUploaded = 0;      // texels sent by those uploads (whole or changed region)
-    uint64_t drawCalls = 0;
+    uint64_t drawCalls = 0;           // every pass; the two below are parts of it
+    uint64_t shadowDrawCalls = 0;     // the key light's shadow map
+    uint64_t uiDrawCalls = 0;         // the UI over the frame
     uint64_t framesRendered = 0;
 };
 
@@ -88,6 +90,9 @@ public:
 
     RenderSettings settings;
     RenderQuality quality;
+    // The UI's sprites share atlas pages and its batches join into as few draws as keep the
+    // picture; false draws every batch as the canvases built it (for comparisons).
+    bool batchUI = true;
 
     static GpuStats& Stats();
     // Renders one frame now (what step 8 does); for tools that draw outside Step.

@@ -64,6 +64,9 @@ public:
 
     // The renderer's texture object for this texture (empty headless).
     mutable GpuSlot gpu;
+    // Where the UI's atlas holds a copy of it (empty when it is not in one); the place is
+    // given back when the texture goes.
+    mutable GpuSlot uiAtlas;
 
 private:
     int width;

@@ -369,6 +369,63 @@ TEST_F(RenderSystemTest, KeyLightShadowsTheFloorInPlum) {
     }
 }
 
+// What cannot show is not drawn, and the picture stays the same: renderers outside the
+// camera's view, shadow casters whose shadow cannot reach it, and cameras that a later
+// camera's colour clear hides.
+TEST_F(RenderSystemTest, WhatCannotShowIsNotDrawn) {
+    struct Frame {
+        Texture screen;
+        GpuStats draws;  // the frame's own counts
+    };
+    auto frame = [&] {
+        Step();
+        const GpuStats before = RenderSystem::Stats();
+        Engine::Get().GetSystem<RenderSystem>().RenderFrame();
+        GpuStats after = RenderSystem::Stats();
+        after.drawCalls -= before.drawCalls;
+        after.shadowDrawCalls -= before.shadowDrawCalls;
+        return Frame{ReadScreenPixels(), after};
+    };
+    camNode->SetPosition(Vec3(0, 4, -4));
+    camNode->LookAt(Vec3(0));
+    lightNode->SetEulerAngles(Vec3(90, 0, 0));
+    light->shadows = LightShadows::Soft;
+    Node* floor = AddCube(Vec3(0), Color(0.8f, 0.8f, 0.8f, 1));
+    floor->GetComponent<MeshFilter>()->sharedMesh = primitives::CreatePlane(8, 8);
+    AddCube(Vec3(0, 1.2f, 0), kCubeColor);
+    const Frame shown = frame();
+    ASSERT_EQ(shown.draws.shadowDrawCalls, 2u);  // floor and box
+
+    // Far to the side, behind the camera, past its far plane: none shows or shadows what does.
+    std::vector<Node*> away;
+    for (Vec3 at : {Vec3(60, 0.5f, 0), Vec3(0, 4, -30), Vec3(0, 0, 2000)})
+        away.push_back(AddCube(at, Color(0, 0, 1, 1)));
+    const Frame withAway = frame();
+    EXPECT_EQ(withAway.draws.drawCalls, shown.draws.drawCalls);
+    EXPECT_EQ(withAway.draws.shadowDrawCalls, shown.draws.shadowDrawCalls);
+    EXPECT_EQ(withAway.screen.Pixels(), shown.screen.Pixels());
+    // In view, one of them draws (and casts) again.
+    away[0]->SetPosition(Vec3(2.5f, 0.5f, 2));
+    const Frame oneBack = frame();
+    EXPECT_EQ(oneBack.draws.drawCalls, shown.draws.drawCalls + 2);
+
+    // A later camera that clears colour hides this one: it draws nothing of its own, just as
+    // if it were off.
+    Node* overNode = Node::Create("Over Camera");
+    overNode->SetPosition(Vec3(0, 0, -5));
+    auto* over = overNode->AddComponent<Camera>();
+    over->depth = 1;
+    over->cullingMask = 1u << 3;
+    over->backgroundColor = Color(0.9f, 0.9f, 0.2f, 1);
+    AddCube(Vec3(0), Color(0.1f, 0.6f, 0.3f, 1), 3);
+    const Frame covered = frame();
+    camera->SetEnabled(false);
+    const Frame alone = frame();
+    EXPECT_EQ(covered.draws.drawCalls, alone.draws.drawCalls);
+    EXPECT_EQ(covered.screen.Pixels(), alone.screen.Pixels());
+    EXPECT_TRUE(NearColor(At(covered.screen, Vec3(2, 2, 0)), over->backgroundColor));
+}
+
 // Below the shoulder colours stay as lit; above it the brightest channel rolls off under
 // white and the others keep their ratio to it.
 TEST_F(RenderSystemTest, ToneShoulderRollsOffBrightColoursWithTheirHue) {

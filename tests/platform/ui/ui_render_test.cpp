@@ -14,6 +14,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/window/sdl_backend.h"
 #include "support/engine_fixture.h"
@@ -163,6 +164,111 @@ TEST_F(UIRenderTest, RoundedPanelsAndTextDraw) {
     EXPECT_EQ(Count(px, {{0, 0}, {360, 640}}, kRed), red) << "no ink outside the label";
     // The H's left stem sits left of the centre, a gap between the letters.
     EXPECT_GT(Count(px, {{130, 300}, {180, 340}}, kRed), 100);
+}
+
+// Sprites of many textures draw from the atlas in one call and look as they do drawn one
+// by one; where a texture outside the atlas overlaps them, the order holds.
+TEST_F(UIRenderTest, AtlasSpritesDrawInOneCallAndOverlapsKeepTheirOrder) {
+    auto& renderer = Engine::Get().GetSystem<RenderSystem>();
+    auto uiDraws = [&](Texture& px) {  // of one frame
+        Step();
+        const uint64_t before = RenderSystem::Stats().uiDrawCalls;
+        renderer.RenderFrame();
+        px = ReadScreenPixels();
+        return RenderSystem::Stats().uiDrawCalls - before;
+    };
+    // 6 x 8 cells of 60 px: a rounded panel and a circle on it, every one a texture of
+    // its own (radii and diameters all differ).
+    std::vector<Node*> cells;
+    for (int i = 0; i < 48; ++i) {
+        const Vec2 at(float(i % 6) * 180 + 90, float(i / 6) * 180 + 360);
+        Image* panel = AddImage(nullptr, {0, 0}, {0.5f, 0.5f}, {150, 150}, at,
+                                Color(0.3f + 0.01f * float(i), 0.5f, 0.9f, 1));
+        panel->SetRounded(10 + float(i));
+        Image* dot = AddImage(panel->GetNode(), {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 90}, {0, 0},
+                              Color(1, 0.8f, 0.2f, 0.8f));
+        dot->sprite = SpriteCache::Circle(40 + float(i));
+        cells.push_back(panel->GetNode());
+    }
+    Texture apart(1, 1), batched(1, 1);
+    renderer.batchUI = false;
+    EXPECT_EQ(uiDraws(apart), 96u);
+    renderer.batchUI = true;
+    EXPECT_EQ(uiDraws(batched), 1u);
+    // The same picture: atlas coordinates round a little differently from the sprites' own,
+    // which may move a bilinear weight by a step, never a colour by more than one level.
+    int differing = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x) {
+            const Color a = apart.GetPixel(x, y), b = batched.GetPixel(x, y);
+            const float d =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            differing += d > 0;
+            ASSERT_LE(d, 1.5f / 255) << x << ", " << y;
+        }
+    EXPECT_LT(differing, 360 * 640 / 1000);
+    for (Node* n : cells) n->SetActive(false);
+
+    // A rounded red panel, a green picture too large for the atlas over its right half, a
+    // blue dot over the picture's right edge, and a red panel far off, which joins the dot's
+    // draw (the panel's own would put it under the picture: no matter here, but it is the
+    // nearest draw of its texture).
+    Image* under = AddImage(nullptr, {0, 0}, {0, 0}, {300, 300}, {60, 60}, kRed);
+    under->SetRounded(20);
+    Image* picture = AddImage(nullptr, {0, 0}, {0, 0}, {300, 300}, {210, 60}, kGreen);
+    auto big = std::make_shared<Texture>(300, 300, Color::White());
+    picture->sprite = std::make_shared<Sprite>(Sprite{big});
+    Image* dot = AddImage(nullptr, {0, 0}, {0, 0}, {150, 150}, {450, 135}, Color(0, 0, 1, 1));
+    dot->sprite = SpriteCache::Circle(150);
+    Image* far = AddImage(nullptr, {0, 0}, {0, 0}, {150, 150}, {750, 1500}, kRed);
+    far->SetRounded(20);
+    Texture px(1, 1);
+    EXPECT_EQ(uiDraws(px), 3u) << "the panel, the picture, the dot and the far panel";
+    EXPECT_TRUE(Near(px.GetPixel(40, 70), kRed)) << "panel alone";
+    EXPECT_TRUE(Near(px.GetPixel(110, 70), kGreen)) << "picture over the panel";
+    EXPECT_TRUE(Near(px.GetPixel(160, 70), Color(0, 0, 1, 1))) << "dot over the picture";
+    EXPECT_TRUE(Near(px.GetPixel(275, 525), kRed)) << "the far panel";
+}
+
+// Textures of all sizes, each one colour, going into the atlas, some going away and others
+// taking their places: every one still shows its own colour and nothing of its neighbours.
+TEST_F(UIRenderTest, AtlasPlacesNeverOverlap) {
+    auto& renderer = Engine::Get().GetSystem<RenderSystem>();
+    uint32_t seed = 7;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    std::vector<Node*> images;
+    auto add = [&](int i) {
+        // Tall and short, wide and narrow, in no order: shelves fill and grow.
+        const int w = 1 + int(next(256)), h = i % 3 == 0 ? 1 + int(next(256)) : 1 + int(next(24));
+        const Color c(float(next(256)) / 255, float(next(256)) / 255, float(next(256)) / 255, 1);
+        Image* img = AddImage(nullptr, {0, 0}, {0, 0}, {33, 33},
+                              {float(i % 30) * 36 + 6, float(i / 30) * 36 + 6}, Color::White());
+        img->sprite = std::make_shared<Sprite>(Sprite{std::make_shared<Texture>(w, h, c)});
+        images.push_back(img->GetNode());
+    };
+    auto same = [&](const char* what) {
+        renderer.batchUI = false;
+        const Texture apart = Render();
+        renderer.batchUI = true;
+        // The page grows over the first frames; what does not fit yet draws on its own.
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_EQ(Render().Pixels(), apart.Pixels()) << what << ", frame " << frame;
+    };
+    for (int i = 0; i < 150; ++i) add(i);
+    same("first placed");
+    for (size_t i = 0; i < images.size(); i += 2) Destroy(images[i]);
+    Step();
+    for (int i = 150; i < 300; ++i) add(i);
+    same("after half went and more came");
+    // By now the page has grown to hold them all: apart from one another, they draw as one
+    // (or two, if the second page took some).
+    Step();
+    const uint64_t before = RenderSystem::Stats().uiDrawCalls;
+    renderer.RenderFrame();
+    EXPECT_LE(RenderSystem::Stats().uiDrawCalls - before, 2u);
 }
 
 }  // namespace
