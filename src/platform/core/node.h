@@ -130,8 +130,9 @@ private:
     // What dynamic_cast<T*> answers. A final class has no subclasses, so its exact type
     // decides, in one comparison instead of a walk up the class tree (the UI's layout asks
     // every node for its rectangle and canvas this way).
-    template <class T>
-    static T* As(Component* c) {
+    // (C is Component, a template parameter so the type is complete where this is used.)
+    template <class T, class C>
+    static T* As(C* c) {
         if constexpr (std::is_final_v<T>)
             return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         else
