@@ -4,9 +4,12 @@
 // frame (and the parts of them in the shadow pass and the UI), grouped by the step the bot
 // sees itself in ("all": every frame), and the process's resident memory at each level's
 // end. Prints one JSON object for bench/run.
-//   level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S]
+//   level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S] [--slow US]
 // --draw-every N draws one frame in N (the others run every step but drawing) and counts only
 // the drawn ones: a sample of the level's frames for a short look.
+// --slow US lists on stderr every counted frame over US microseconds: its number, step and
+// time, and its start and end on CLOCK_MONOTONIC, the clock `perf record -k CLOCK_MONOTONIC`
+// stamps samples with, so `perf report --time START,END` shows what that one frame did.
 #include <time.h>
 #include <unistd.h>
 
@@ -45,12 +48,19 @@ struct Options {
     int drawEvery = 1;
     int levels = 1;
     uint64_t seed = 1;
+    double slowMicros = -1;  // list frames slower than this; < 0: none
 };
 
 double ThreadMicros() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+double MonotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 double WallMicros() {
@@ -152,8 +162,10 @@ bool Parse(int argc, char** argv, Options& o) {
             o.levels = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--seed" && i + 1 < argc) {
             o.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (a == "--slow" && i + 1 < argc) {
+            o.slowMicros = std::max(0.0, std::atof(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S]\n");
+            std::fprintf(stderr, "usage: level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S] [--slow US]\n");
             return false;
         }
     }
@@ -225,11 +237,15 @@ int main(int argc, char** argv) {
         engine.SetDrawing(counted);
         const uint64_t draws0 = stats.drawCalls, shadow0 = stats.shadowDrawCalls,
                        ui0 = stats.uiDrawCalls;
+        const double start = o.slowMicros >= 0 ? MonotonicSeconds() : 0;
         const double t0 = o.render ? WallMicros() : ThreadMicros();
         engine.Step();
         if (o.render) platform::gl::glFinish();
         const double t1 = o.render ? WallMicros() : ThreadMicros();
         if (!counted) continue;
+        if (o.slowMicros >= 0 && t1 - t0 > o.slowMicros)
+            std::fprintf(stderr, "slow frame %d step %s %.1f us monotonic %.6f,%.6f\n", frame,
+                         player->Step(), t1 - t0, start, MonotonicSeconds());
         for (Frames* f : {&steps[player->Step()], &all}) {
             f->micros.Add(t1 - t0);
             f->draws.Add(stats.drawCalls - draws0);

@@ -6,10 +6,12 @@
 #include "data/data_manager.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/resources/resources.h"
 
 namespace game {
 namespace {
 constexpr const char* kDataCenterKey = "data_center";
+constexpr const char* kGameDataName = "game_data";
 constexpr const char* kMoneyKey = "Money";
 
 // Keeps an unreadable stored value under a key of its own, never overwriting an earlier one.
@@ -77,13 +79,21 @@ void DataCenter::UseMoney(int amount) {
 }
 
 void DataCenter::Save() {
+    // Committed to the file at once; folding the store's log into its main file (a
+    // truncate and two syncs) waits for the level change, off the frame that credits.
     platform::Prefs::SetString(kDataCenterKey, TransformDictionary(items).ToJson());
-    platform::Prefs::Save();
 }
 
 void DataCenter::Load() {
-    gd = DataManager::GetInstance().ReadObject<GameData>("game_data");
-    gd.Init();
+    // The same text at every level start: parsed again only when it has changed.
+    auto gameData = platform::Resources::LoadText(kGameDataName);
+    if (!gameData || !gdText || *gameData != *gdText) {
+        bool readFine = false;
+        gd = DataManager::GetInstance().ParseObject<GameData>(kGameDataName, gameData, &readFine);
+        gd.Init();
+        gdText.reset();
+        if (readFine) gdText = std::move(gameData);
+    }
     std::string json = platform::Prefs::GetString(kDataCenterKey, "");
     if (json.empty()) return;
     bool damaged = false;

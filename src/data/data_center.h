@@ -1,6 +1,8 @@
 #pragma once
 // The money and items store of the run (held in G::dc()), with the game data read on
-// every Load. Items are stored under "data_center" in their key/value list form.
+// every Load (parsed again only when its text changed). Items are stored under
+// "data_center" in their key/value list form.
+#include <optional>
 #include <string>
 
 #include "data/game_data.h"
@@ -24,7 +26,7 @@ public:
     void AddMoney(int amount);
     void UseMoney(int amount);
 
-    // Writes "data_center" and flushes the preferences store.
+    // Writes "data_center" (committed at once; the store is flushed at the level change).
     void Save();
     // Reads the game data and "data_center". A stored value that cannot be fully read is
     // kept under a backup key (nothing stored is lost), what can be read is used.
@@ -32,6 +34,9 @@ public:
 
     // Where an unreadable "data_center" text is kept.
     static constexpr const char* DAMAGED_KEY = "data_center_unreadable";
+
+private:
+    std::optional<std::string> gdText;  // the game data text gd was read from
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The resource reader: loads a text resource by name and parses it into a record.
 // A missing or unreadable resource gives a default record and one log line.
+#include <optional>
 #include <string>
 
 #include "platform/core/log.h"
@@ -15,8 +16,14 @@ public:
     // T provides `static bool FromJson(const std::string&, T&, std::string* error)`.
     template <class T>
     T ReadObject(const std::string& filename) const {
+        return ParseObject<T>(filename, platform::Resources::LoadText(filename));
+    }
+    // The same from a text already loaded; readFine (when given) says whether it was used.
+    template <class T>
+    T ParseObject(const std::string& filename, const std::optional<std::string>& text,
+                  bool* readFine = nullptr) const {
+        if (readFine) *readFine = false;
         T result;
-        auto text = platform::Resources::LoadText(filename);
         if (!text) {
             platform::Log("DataManager: resource \"" + filename + "\" is missing; using defaults");
             return result;
@@ -27,6 +34,7 @@ public:
                           "); using defaults");
             return T{};
         }
+        if (readFine) *readFine = true;
         return result;
     }
 

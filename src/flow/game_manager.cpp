@@ -205,6 +205,9 @@ void GameManager::ShowResult() {
 void GameManager::NextLevel() {
     TapSound();
     AddLevel();
+    // The store's flush (its log folded into the main file) rides on the frame that builds
+    // the next level anyway, not on the frame the reward lands.
+    platform::Prefs::Save();
     ReloadLevel();
 }
 

@@ -89,6 +89,13 @@ void PaintingController::ResetState() {
         platform::Graphics::ClearRenderTarget(true, true, kEmptyPaint);
     }
     platform::Graphics::CopyTexture(*targetTexture1, *mainTexture);
+    copiedInto = mainTexture.get();
+}
+
+void PaintingController::CopyTargetIntoPaint() {
+    if (!texturesOnGpu && copiedInto == mainTexture.get() && mainTexture->IsCreated()) return;
+    platform::Graphics::CopyTexture(*targetTexture1, *mainTexture);
+    copiedInto = mainTexture.get();
 }
 
 platform::RenderTexturePtr PaintingController::GetCopyTexture() {
@@ -103,6 +110,7 @@ void PaintingController::SetTexture(platform::RenderTexturePtr texture) {
     if (texture == mainTexture) return;
     if (mainTexture && mainTexture->IsCreated()) mainTexture->Release();
     mainTexture = std::move(texture);
+    copiedInto = nullptr;
     ShowOnMaterial();
 }
 
@@ -113,7 +121,7 @@ void PaintingController::RenderUVSpace(platform::Material&) {
         TargetScope scope(targetTexture1.get());
         platform::Graphics::DrawMeshNow(*mesh, platform::Mat4(1));
     }
-    platform::Graphics::CopyTexture(*targetTexture1, *mainTexture);
+    CopyTargetIntoPaint();
 }
 
 }  // namespace game

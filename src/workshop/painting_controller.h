@@ -41,6 +41,11 @@ private:
     // opens) are CPU stand-ins that strokes never reach: they are made again on the GPU.
     void EnsureOnGpu();
     bool texturesOnGpu = false;
+    // Headless, strokes draw nothing, so the drawing target keeps what it held after the
+    // last copy back; while the paint texture it went into is still the live paint, the
+    // copy (4 MB of texels at 1024²) would change nothing and is left out.
+    const platform::RenderTexture* copiedInto = nullptr;
+    void CopyTargetIntoPaint();
     void ShowOnMaterial();
 };
 

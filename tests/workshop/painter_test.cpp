@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/input/input.h"
+#include "platform/render/graphics.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -101,6 +102,31 @@ TEST_F(PainterStampTest, NoSubjectOrSwitchedOffPaintsNothing) {
     painter->SetEnabled(false);
     painter->Paint();
     EXPECT_FALSE(painter->uvSpaceMaterial->HasProperty("_BrushUVRect"));
+}
+
+// Headless a stroke draws nothing, so after it the paint holds what the drawing target
+// holds: the copy back may be left out only while nothing else became the paint.
+TEST_F(PainterStampTest, HeadlessStrokesLeaveThePaintHoldingTheDrawingTarget) {
+    Step();
+    painter->subject = paint;
+    platform::Engine::Get().GetInput().InjectTouchDown(0, {500, 1000});
+    Step();
+    auto texels = [](const platform::RenderTexturePtr& t) { return t->ReadPixels().Pixels(); };
+    const auto empty = texels(paint->targetTexture1);
+    for (int stroke = 0; stroke < 2; ++stroke) painter->Paint();
+    EXPECT_EQ(texels(paint->mainTexture), empty);
+
+    // Another texture made the paint (a decal step's reset), red all over.
+    auto red = std::make_shared<platform::RenderTexture>(8, 8, false);
+    red->Create();
+    platform::Graphics::SetRenderTarget(red.get());
+    platform::Graphics::ClearRenderTarget(true, true, platform::Color(1, 0, 0, 1));
+    platform::Graphics::SetRenderTarget(nullptr);
+    paint->SetTexture(red);
+    ASSERT_NE(texels(paint->mainTexture), empty);
+    painter->Paint();
+    EXPECT_EQ(paint->mainTexture, red);
+    EXPECT_EQ(texels(paint->mainTexture), empty);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/backend.h"
 #include "platform/core/component.h"
@@ -236,14 +237,19 @@ void Engine::DestroyNow(Node* node) {
     for (auto& r : refs)
         if (r)
             for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnNodeDestroyed(*r);
+    // One pass over each list for the whole tree: a pass per component made unloading a
+    // scene (thousands of components against thousands) the bulk of a level change.
+    std::vector<Component*> gone;
     for (auto& r : refs) {
         if (!r) continue;
-        for (auto& c : r->components) {
-            std::replace(components.begin(), components.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(startQueue.begin(), startQueue.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(deferred.begin(), deferred.end(), c.get(), static_cast<Component*>(nullptr));
-        }
+        for (auto& c : r->components) gone.push_back(c.get());
     }
+    std::sort(gone.begin(), gone.end(), std::less<Component*>());
+    auto isGone = [&gone](Component* c) {
+        return c && std::binary_search(gone.begin(), gone.end(), c, std::less<Component*>());
+    };
+    for (auto* list : {&components, &startQueue, &deferred})
+        std::replace_if(list->begin(), list->end(), isGone, static_cast<Component*>(nullptr));
     if (!refs[0]) return;
     std::unique_ptr<Node> owned = node->Detach();
     owned.reset();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -92,7 +94,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+            if (auto* t = As<T>(c.get()); t && !IsGone(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -107,7 +109,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return;
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !IsGone(c.get())) out.push_back(t);
         for (auto& ch : children) ch->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
@@ -125,6 +127,17 @@ private:
     friend class Engine;
     friend class Component;
     explicit Node(std::string name);
+    // What dynamic_cast<T*> answers. A final class has no subclasses, so its exact type
+    // decides, in one comparison instead of a walk up the class tree (the UI's layout asks
+    // every node for its rectangle and canvas this way).
+    // (C is Component, a template parameter so the type is complete where this is used.)
+    template <class T, class C>
+    static T* As(C* c) {
+        if constexpr (std::is_final_v<T>)
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     void Attach(std::unique_ptr<Component> c);
     static bool IsGone(const Component* c);
     void MarkChanged();
