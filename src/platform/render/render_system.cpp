@@ -8,6 +8,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -36,6 +37,32 @@ GpuStats& StatsState() {
     AddProcessReset(&stats, [] { stats = GpuStats{}; });
     return stats;
 }
+
+PassTimes& PassState() {
+    static PassTimes passes;
+    AddProcessReset(&passes, [] { passes = PassTimes{}; });
+    return passes;
+}
+
+// Adds the time since the last lap to a part of PassTimes, after the GPU is done with it.
+struct PassClock {
+    double last = 0;
+    static double Now() {
+        using namespace std::chrono;
+        return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1e3;
+    }
+    void Start() {
+        if (PassState().enabled) last = Now();
+    }
+    void Lap(double PassTimes::*part) {
+        PassTimes& p = PassState();
+        if (!p.enabled) return;
+        gl::glFinish();
+        double now = Now();
+        p.*part += now - last;
+        last = now;
+    }
+};
 
 // A soft-edged sprite for particles, drawn in code.
 TexturePtr MakeSprite(ParticleSprite kind) {
@@ -85,6 +112,9 @@ struct Drawable {
     const std::vector<Vec4>* bones;  // palette rows when the GPU skins it
     int layer;
     bool castShadows;
+    // Its bounds hold everything it draws (not so for particles and lines, which the
+    // vertex shader widens), so a camera may skip it when they are out of view.
+    bool boundsHoldIt;
 };
 
 struct DrawItem {
@@ -120,6 +150,7 @@ struct RenderSystem::State {
     ShaderPtr postShader;
     GLuint emptyVao = 0;
     uint64_t emptyVaoGeneration = 0;
+    PassClock clock;
     MaterialPtr lineMaterial;
     MaterialPtr particleMaterials[3][2];  // sprite × additive
     TexturePtr sprites[3];
@@ -156,6 +187,10 @@ RenderSystem::~RenderSystem() = default;
 
 GpuStats& RenderSystem::Stats() {
     return StatsState();
+}
+
+PassTimes& RenderSystem::Passes() {
+    return PassState();
 }
 
 void RenderSystem::Render() {
@@ -200,6 +235,22 @@ bool FillLights(gldev::DrawState& ds, const std::vector<Light*>& lights, int lay
     return keyFirst;
 }
 
+// Whether the world box lies wholly outside one plane of the view volume (clip space):
+// nothing of it can reach the screen, so its vertices need not be drawn at all.
+bool OutsideView(const Mat4& viewProjection, Vec3 lo, Vec3 hi) {
+    int outside[6] = {};
+    for (int c = 0; c < 8; ++c) {
+        Vec4 p = viewProjection * Vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1);
+        outside[0] += p.x < -p.w;
+        outside[1] += p.x > p.w;
+        outside[2] += p.y < -p.w;
+        outside[3] += p.y > p.w;
+        outside[4] += p.z < -p.w;
+        outside[5] += p.z > p.w;
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
 bool CastsShadows(const Renderer& r) {
     if (!r.castShadows) return false;
     for (const auto& m : r.SharedMaterials())
@@ -215,6 +266,11 @@ void RenderSystem::RenderFrame() {
     auto& s = *state;
     auto& stats = Stats();
     ++stats.framesRendered;
+    {
+        PassTimes& p = PassState();
+        p = PassTimes{.enabled = p.enabled};
+        s.clock.Start();
+    }
 
     // 1 gather
     CollectScene(s.renderers, s.lights);
@@ -230,6 +286,7 @@ void RenderSystem::RenderFrame() {
             break;
         }
     GatherDrawables();
+    s.clock.Lap(&PassTimes::gather);
 
     Vec2 screen = gldev::ScreenSize();
     gldev::BindTarget(nullptr);
@@ -252,7 +309,9 @@ void RenderSystem::RenderFrame() {
     // 3 post, 4 UI
     if (s.sceneTargetBound) FinishFrame(screen);
     s.sceneTargetBound = false;
+    s.clock.Lap(&PassTimes::post);
     DrawUI(screen);
+    s.clock.Lap(&PassTimes::ui);
     gldev::BindTarget(Graphics::ActiveRenderTarget());
 }
 
@@ -267,7 +326,7 @@ void RenderSystem::GatherDrawables() {
     }
     for (Renderer* r : s.renderers) {
         Node* node = r->GetNode();
-        Drawable d{r, nullptr, nullptr, Mat4(1), Vec3(0), Vec3(0), nullptr, node->layer, false};
+        Drawable d{r, nullptr, nullptr, Mat4(1), Vec3(0), Vec3(0), nullptr, node->layer, false, false};
         SkinnedMeshRenderer* skinned = nullptr;
         if (auto* line = dynamic_cast<LineRenderer*>(r)) {
             d.mesh = &line->BuildMesh();
@@ -286,12 +345,14 @@ void RenderSystem::GatherDrawables() {
                 d.mesh = &smr->CpuSkinnedMesh();
             }
             d.castShadows = CastsShadows(*r);
+            d.boundsHoldIt = true;
         } else if (dynamic_cast<MeshRenderer*>(r)) {
             auto* filter = node->GetComponent<MeshFilter>();
             if (!filter || !filter->sharedMesh) continue;
             d.mesh = filter->sharedMesh.get();
             d.model = node->LocalToWorld();
             d.castShadows = CastsShadows(*r);
+            d.boundsHoldIt = true;
         } else {
             continue;
         }
@@ -345,7 +406,7 @@ void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
         gldev::BindMaterial(*program, shader, s.casterMaterial, casterState, d.model);
         if (d.bones)
             gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));
-        gldev::DrawMesh(*d.buffers);
+        gldev::DrawCaster(*d.buffers);
     }
     gl::glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -383,6 +444,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
                             1.f / std::max(1e-3f, settings.fogEnd - settings.fogStart), 0, 0);
     }
     DrawShadowMap(cam, ds);
+    s.clock.Lap(&PassTimes::shadow);
 
     BindScene();
     gl::glDisable(GL_SCISSOR_TEST);
@@ -406,8 +468,10 @@ void RenderSystem::DrawCamera(Camera& cam) {
             s.items.push_back({&d, range, m, pass, m->RenderQueue(), d.renderer->sortingOrder,
                                depth, static_cast<uint32_t>(s.items.size())});
     };
+    const Mat4 viewProjection = ds.projection * ds.view;
     for (const Drawable& d : s.drawables) {
         if (d.layer < 0 || d.layer > 31 || !((cam.cullingMask >> d.layer) & 1u)) continue;
+        if (d.boundsHoldIt && OutsideView(viewProjection, d.lo, d.hi)) continue;
         if (auto* line = dynamic_cast<LineRenderer*>(d.renderer)) {
             add(d, {}, MaterialFor(*line));
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(d.renderer)) {
@@ -433,7 +497,12 @@ void RenderSystem::DrawCamera(Camera& cam) {
         }
         return a.order < b.order;
     });
+    bool transparent = false;
     for (auto& item : s.items) {
+        if (item.queue >= 2500 && !transparent) {
+            transparent = true;
+            s.clock.Lap(&PassTimes::opaque);
+        }
         const Drawable& d = *item.drawable;
         auto* program = gldev::PrepareProgram(*item.material->shader, item.pass, d.bones != nullptr);
         if (!program) continue;
@@ -444,6 +513,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
         if (d.bones) gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));
         gldev::DrawMesh(*d.buffers, item.range.firstIndex, item.range.indexCount);
     }
+    s.clock.Lap(transparent ? &PassTimes::transparent : &PassTimes::opaque);
 }
 
 void RenderSystem::FinishFrame(Vec2 screen) {
