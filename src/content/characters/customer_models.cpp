@@ -516,8 +516,9 @@ Model BuildCustomer(int index) {
     hair.BakeOcclusion({.strength = 0.25f, .radius = 0.1f}, {&body});
     // The mesher's cells are far smaller than the figure's curves need: within a
     // millimetre (under a pixel with her filling the screen) a third of the triangles or
-    // fewer draw the same figure. The face's small features keep their mesh.
-    for (Shape* s : {&body, &skirt, &hair, &shoes}) s->Simplify(kFigureDetail);
+    // fewer draw the same figure. The face's small features and the skirt's pleats (shallower
+    // than that, but they catch the light) keep their mesh.
+    for (Shape* s : {&body, &hair, &shoes}) s->Simplify(kFigureDetail);
 
     Surface skin = kSkinSurface;
     const int parts[] = {
