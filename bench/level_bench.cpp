@@ -3,10 +3,15 @@
 // 720 x 1280 on the machine's GL, the step followed by glFinish), the draw calls of each
 // frame (and the parts of them in the shadow pass and the UI), grouped by the step the bot
 // sees itself in ("all": every frame), and the process's resident memory at each level's
-// end. Prints one JSON object for bench/run.
-//   level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S] [--slow US]
+// end. Prints one JSON object for bench/run. Rendered frames also report the triangles drawn
+// and the CPU time of all the process's threads (the software renderer's included), which a
+// loaded machine inflates far less than wall time.
+//   level_bench [--workshop] [--render [--draw-every N] [--pass-times]] [--levels N] [--seed S]
+//               [--slow US]
 // --draw-every N draws one frame in N (the others run every step but drawing) and counts only
-// the drawn ones: a sample of the level's frames for a short look.
+// the drawn ones: a sample of the level's frames for a short look. --pass-times waits for
+// the GPU after each part of the frame (RenderSystem::Passes) and adds their quantiles
+// ("passes"); the frames it times are slower than without it.
 // --slow US lists on stderr every counted frame over US microseconds: its number, step and
 // time, and its start and end on CLOCK_MONOTONIC, the clock `perf record -k CLOCK_MONOTONIC`
 // stamps samples with, so `perf report --time START,END` shows what that one frame did.
@@ -46,6 +51,7 @@ struct Options {
     bool workshop = false;
     bool render = false;
     int drawEvery = 1;
+    bool passTimes = false;
     int levels = 1;
     uint64_t seed = 1;
     double slowMicros = -1;  // list frames slower than this; < 0: none
@@ -61,6 +67,12 @@ double MonotonicSeconds() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double ProcessMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 double WallMicros() {
@@ -147,6 +159,8 @@ struct Frames {
     Counts draws;
     Counts shadowDraws;  // the part of draws in the shadow pass
     Counts uiDraws;      // and in the UI
+    Quantiles triangles;
+    Quantiles cpu;  // --render: CPU time of every thread of the process (the driver's too)
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -158,6 +172,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.render = true;
         } else if (a == "--draw-every" && i + 1 < argc) {
             o.drawEvery = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--pass-times") {
+            o.passTimes = true;
         } else if (a == "--levels" && i + 1 < argc) {
             o.levels = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--seed" && i + 1 < argc) {
@@ -165,7 +181,8 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--slow" && i + 1 < argc) {
             o.slowMicros = std::max(0.0, std::atof(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: level_bench [--workshop] [--render [--draw-every N]] [--levels N] [--seed S] [--slow US]\n");
+            std::fprintf(stderr, "usage: level_bench [--workshop] [--render [--draw-every N] [--pass-times]] "
+                                 "[--levels N] [--seed S] [--slow US]\n");
             return false;
         }
     }
@@ -222,6 +239,14 @@ int main(int argc, char** argv) {
     int frame = 0, done = 0;
     const int frameBudget = 40000 * o.levels;
     auto& stats = platform::RenderSystem::Stats();
+    auto& passes = platform::RenderSystem::Passes();
+    passes.enabled = o.render && o.passTimes;
+    using Part = double platform::PassTimes::*;
+    const std::pair<const char*, Part> parts[] = {
+        {"gather", &platform::PassTimes::gather},   {"shadow", &platform::PassTimes::shadow},
+        {"opaque", &platform::PassTimes::opaque},   {"transparent", &platform::PassTimes::transparent},
+        {"post", &platform::PassTimes::post},       {"ui", &platform::PassTimes::ui}};
+    std::map<std::string, Quantiles> partTimes;
     while (done < o.levels && frame < frameBudget && !engine.QuitRequested()) {
         ++frame;
         player->Frame();
@@ -236,12 +261,14 @@ int main(int argc, char** argv) {
         const bool counted = !o.render || frame % o.drawEvery == 0;
         engine.SetDrawing(counted);
         const uint64_t draws0 = stats.drawCalls, shadow0 = stats.shadowDrawCalls,
-                       ui0 = stats.uiDrawCalls;
+                       ui0 = stats.uiDrawCalls, triangles0 = stats.triangles;
         const double start = o.slowMicros >= 0 ? MonotonicSeconds() : 0;
+        const double c0 = o.render ? ProcessMicros() : 0;
         const double t0 = o.render ? WallMicros() : ThreadMicros();
         engine.Step();
         if (o.render) platform::gl::glFinish();
         const double t1 = o.render ? WallMicros() : ThreadMicros();
+        const double c1 = o.render ? ProcessMicros() : 0;
         if (!counted) continue;
         if (o.slowMicros >= 0 && t1 - t0 > o.slowMicros)
             std::fprintf(stderr, "slow frame %d step %s %.1f us monotonic %.6f,%.6f\n", frame,
@@ -251,7 +278,11 @@ int main(int argc, char** argv) {
             f->draws.Add(stats.drawCalls - draws0);
             f->shadowDraws.Add(stats.shadowDrawCalls - shadow0);
             f->uiDraws.Add(stats.uiDrawCalls - ui0);
+            f->triangles.Add(double(stats.triangles - triangles0));
+            f->cpu.Add(c1 - c0);
         }
+        if (passes.enabled)
+            for (const auto& [name, part] : parts) partTimes[name].Add(passes.*part);
     }
 
     std::printf("{\"mode\": \"%s\", \"render\": %s, \"levels_asked\": %d, \"levels_done\": %d, \"frames\": %d,\n",
@@ -262,13 +293,27 @@ int main(int argc, char** argv) {
     for (auto& [name, f] : steps) {
         std::printf("%s\n  \"%s\": {\"frames\": %zu, \"p50_us\": %.1f, \"p99_us\": %.1f, \"max_us\": %.1f, "
                     "\"draws_p50\": %.0f, \"draws_max\": %.0f, \"shadow_draws_p50\": %.0f, "
-                    "\"shadow_draws_max\": %.0f, \"ui_draws_p50\": %.0f, \"ui_draws_max\": %.0f}",
+                    "\"shadow_draws_max\": %.0f, \"ui_draws_p50\": %.0f, \"ui_draws_max\": %.0f, "
+                    "\"triangles_p50\": %.0f, \"triangles_max\": %.0f, \"cpu_p50_us\": %.1f, \"cpu_p99_us\": %.1f}",
                     sep, name.c_str(), f.micros.Count(), f.micros.At(0.5), f.micros.At(0.99),
                     f.micros.At(1.0), f.draws.At(0.5), f.draws.At(1.0), f.shadowDraws.At(0.5),
-                    f.shadowDraws.At(1.0), f.uiDraws.At(0.5), f.uiDraws.At(1.0));
+                    f.shadowDraws.At(1.0), f.uiDraws.At(0.5), f.uiDraws.At(1.0), f.triangles.At(0.5),
+                    f.triangles.At(1.0), f.cpu.At(0.5), f.cpu.At(0.99));
         sep = ",";
     }
-    std::printf("},\n \"level_ends\": [%s]}\n", levelEnds.c_str());
+    std::printf("},\n");
+    if (passes.enabled) {
+        std::printf(" \"passes\": {");
+        sep = "";
+        for (const auto& [name, part] : parts) {
+            const Quantiles& q = partTimes[name];
+            std::printf("%s\n  \"%s\": {\"p50_us\": %.1f, \"p99_us\": %.1f, \"max_us\": %.1f}", sep, name,
+                        q.At(0.5), q.At(0.99), q.At(1.0));
+            sep = ",";
+        }
+        std::printf("},\n");
+    }
+    std::printf(" \"level_ends\": [%s]}\n", levelEnds.c_str());
 
     engine.SetBackend(nullptr);
     platform::ResetProcessForTests();  // the scene's GL objects go while the context stands

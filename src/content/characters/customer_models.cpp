@@ -489,6 +489,8 @@ std::vector<BoneInfluence> SkirtWeights(Vec3 p) {
 
 // --- assembly ---
 
+constexpr float kFigureDetail = 0.001f;  // metres
+
 Model BuildCustomer(int index) {
     const Look& look = kLooks[index];
     Model m;
@@ -512,6 +514,11 @@ Model BuildCustomer(int index) {
     body.BakeOcclusion({.strength = 0.25f, .radius = 0.12f}, {&skirt, &hair});
     skirt.BakeOcclusion({.strength = 0.3f, .radius = 0.12f}, {&body});
     hair.BakeOcclusion({.strength = 0.25f, .radius = 0.1f}, {&body});
+    // The mesher's cells are far smaller than the figure's curves need: within a
+    // millimetre (under a pixel with her filling the screen) a third of the triangles or
+    // fewer draw the same figure. The face's small features and the skirt's pleats (shallower
+    // than that, but they catch the light) keep their mesh.
+    for (Shape* s : {&body, &hair, &shoes}) s->Simplify(kFigureDetail);
 
     Surface skin = kSkinSurface;
     const int parts[] = {

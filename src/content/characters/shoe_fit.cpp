@@ -250,6 +250,8 @@ int AddWornShoe(Model& figure, int id) {
             {static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(tris.size())});
         mesh->indices.insert(mesh->indices.end(), tris.begin(), tris.end());
     }
+    mesh->shadowIndices =
+        ShadowCasterIndices(mesh->vertices, mesh->indices, MeshOptions{}.shadowError);
     ModelPart part;
     part.name = name;
     part.mesh = mesh;

@@ -97,6 +97,12 @@ public:
     // Mirrors across the plane through the origin normal to axis (winding kept outward).
     Shape& Mirror(Axis axis);
     Shape& FlipFaces();
+    // Fewer triangles for the same look (meshoptimizer's edge collapse): no point of the
+    // surface moves more than maxError (model units), UV and colour seams stay, triangles
+    // whose vertex colours differ by more than colourTolerance keep their vertices (a
+    // painted edge stays sharp), and vertices left unused are dropped with all channels.
+    // For dense meshes (the implicit mesher's) that are never seen closer than the error.
+    Shape& Simplify(float maxError, float colourTolerance = 0.04f);
 
     // --- normals ---
     // Averages face normals around each position over faces that meet at less than
@@ -147,10 +153,20 @@ struct MeshOptions {
     std::string name;
     // Reorders triangles and vertices for the GPU's vertex cache and fetch (meshoptimizer).
     bool optimize = true;
+    // How far the shadow pass's coarser triangles (Mesh::shadowIndices) may leave the
+    // surface, as a share of the mesh's largest side; 0: none. Two thousandths of a figure are
+    // a fraction of a shadow-map texel.
+    float shadowError = 2e-3f;
 };
 // The renderer's mesh of a shape: uv goes to both channels, missing normals are computed
 // smooth, missing colours are white.
 MeshPtr ToMesh(const Shape& shape, const MeshOptions& options = {});
+// The shadow pass's triangles of a mesh (see MeshOptions::shadowError): seams welded and
+// the surface simplified within relativeError of its largest side. Empty for meshes under
+// minTriangles, for bad indices, and where it would save less than a quarter.
+std::vector<uint32_t> ShadowCasterIndices(const std::vector<Vec3>& positions,
+                                          const std::vector<uint32_t>& indices, float relativeError,
+                                          size_t minTriangles = 1000);
 // Vertex-cache then vertex-fetch order (what ToMesh does when optimize is on).
 void OptimizeVertexOrder(Shape& shape);
 // Average cache miss ratio of the triangle order (transformed vertices per triangle, 0.5

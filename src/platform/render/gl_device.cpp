@@ -332,32 +332,48 @@ MeshBuffers* PrepareMesh(const Mesh& mesh) {
                  {b.x, b.y},
                  {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
         }
-        size_t indexCount = mesh.indices.size() - mesh.indices.size() % 3;
-        bool valid = std::all_of(mesh.indices.begin(), mesh.indices.begin() + indexCount,
-                                 [&](uint32_t i) { return i < n; });
-        if (!valid) {
+        // Whole triangles only; a list with an index past the vertices is not drawn.
+        auto drawable = [&](const std::vector<uint32_t>& list) {
+            size_t count = list.size() - list.size() % 3;
+            bool valid = std::all_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count),
+                                     [&](uint32_t i) { return i < n; });
+            return std::pair(valid, valid ? count : size_t(0));
+        };
+        auto [valid, indexCount] = drawable(mesh.indices);
+        if (!valid)
             LogOnce("render: mesh \"" + mesh.name + "\" has indices past its vertices; not drawn");
-            indexCount = 0;
-        }
+        // The casters' list goes after the drawn one in the same buffer.
+        size_t shadowCount = indexCount ? drawable(mesh.shadowIndices).second : 0;
         buffers->boundsMin = lo;
         buffers->boundsMax = hi;
         gl::glBindVertexArray(buffers->vao);
         if (mesh.HasSkin()) UploadSkin(mesh, *buffers);
         gl::glBindBuffer(GL_ARRAY_BUFFER, buffers->vbo);
         Upload(GL_ARRAY_BUFFER, n * sizeof(Vertex), vs.data(), buffers->vboCapacity, mesh.dynamic);
+        const size_t total = indexCount + shadowCount;
         if (mesh.Uses32BitIndices()) {
             buffers->indexType = GL_UNSIGNED_INT;
-            Upload(GL_ELEMENT_ARRAY_BUFFER, indexCount * 4, mesh.indices.data(),
-                   buffers->iboCapacity, mesh.dynamic);
+            const uint32_t* data = mesh.indices.data();
+            if (shadowCount) {
+                auto& i32 = scratch.indices32;
+                i32.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(indexCount));
+                i32.insert(i32.end(), mesh.shadowIndices.begin(),
+                           mesh.shadowIndices.begin() + static_cast<std::ptrdiff_t>(shadowCount));
+                data = i32.data();
+            }
+            Upload(GL_ELEMENT_ARRAY_BUFFER, total * 4, data, buffers->iboCapacity, mesh.dynamic);
         } else {
             buffers->indexType = GL_UNSIGNED_SHORT;
             auto& i16 = scratch.indices16;
-            i16.resize(indexCount);
+            i16.resize(total);
             for (size_t i = 0; i < indexCount; ++i) i16[i] = static_cast<uint16_t>(mesh.indices[i]);
-            Upload(GL_ELEMENT_ARRAY_BUFFER, indexCount * 2, i16.data(), buffers->iboCapacity,
+            for (size_t i = 0; i < shadowCount; ++i)
+                i16[indexCount + i] = static_cast<uint16_t>(mesh.shadowIndices[i]);
+            Upload(GL_ELEMENT_ARRAY_BUFFER, total * 2, i16.data(), buffers->iboCapacity,
                    mesh.dynamic);
         }
         gl::glBindVertexArray(0);
+        buffers->shadowCount = static_cast<GLsizei>(shadowCount);
         buffers->indexCount = static_cast<GLsizei>(indexCount);
     }
     return buffers->indexCount > 0 ? buffers.get() : nullptr;
@@ -710,6 +726,21 @@ void DrawMesh(const MeshBuffers& b, uint32_t first, uint32_t count) {
                        reinterpret_cast<const void*>(size_t(first) * stride));
     gl::glBindVertexArray(0);
     ++RenderSystem::Stats().drawCalls;
+    RenderSystem::Stats().triangles += count / 3;
+}
+
+void DrawCaster(const MeshBuffers& b) {
+    if (b.shadowCount == 0) {
+        DrawMesh(b);
+        return;
+    }
+    size_t stride = b.indexType == GL_UNSIGNED_INT ? 4 : 2;
+    gl::glBindVertexArray(b.vao);
+    gl::glDrawElements(GL_TRIANGLES, b.shadowCount, b.indexType,
+                       reinterpret_cast<const void*>(size_t(b.indexCount) * stride));
+    gl::glBindVertexArray(0);
+    ++RenderSystem::Stats().drawCalls;
+    RenderSystem::Stats().triangles += static_cast<uint64_t>(b.shadowCount / 3);
 }
 
 }  // namespace platform::gldev

@@ -43,6 +43,7 @@ struct MeshBuffers {
     size_t vboCapacity = 0, iboCapacity = 0;  // bytes
     uint64_t version = 0;
     GLsizei indexCount = 0;
+    GLsizei shadowCount = 0;  // Mesh::shadowIndices, stored after the drawn ones (0: none)
     GLenum indexType = GL_UNSIGNED_SHORT;
     uint64_t generation = 0;
     // Bone indices and weights, a second stream only skinned meshes have.
@@ -105,6 +106,8 @@ void SetBones(const Program& program, const Vec4* rows, int rowCount);
 inline constexpr GLint kShadowUnit = 7;
 // Draws indices [first, first + count) clipped to the uploaded ones; count 0: all.
 void DrawMesh(const MeshBuffers& buffers, uint32_t first = 0, uint32_t count = 0);
+// Draws the mesh's shadow-caster triangles (its shadowIndices, or every index without them).
+void DrawCaster(const MeshBuffers& buffers);
 
 // Plain textures for unset samplers.
 GLuint ColorTexture(Color color);

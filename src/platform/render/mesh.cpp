@@ -11,6 +11,7 @@ void Mesh::Clear() {
     normals.clear();
     colors.clear();
     indices.clear();
+    shadowIndices.clear();
     boneIndices.clear();
     boneWeights.clear();
     bindPoses.clear();

@@ -23,6 +23,10 @@ public:
     std::vector<Vec3> normals;
     std::vector<Color> colors;
     std::vector<uint32_t> indices;  // triangles
+    // A coarser triangle list over the same vertices that the shadow pass draws instead of
+    // `indices` (empty: it draws `indices`). The shadow map's texels are far larger than
+    // a dense mesh's triangles, and its edge is blurred, so the shadow looks the same.
+    std::vector<uint32_t> shadowIndices;
     // Skinning channels (see skinning.h): up to four bones a vertex and their weights,
     // summing to one; both empty or one entry per vertex. bindPoses[b] takes the mesh's
     // space to bone b's space at rest (the inverse of the bone's rest matrix).

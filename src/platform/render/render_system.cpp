@@ -8,6 +8,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,6 +39,32 @@ GpuStats& StatsState() {
     AddProcessReset(&stats, [] { stats = GpuStats{}; });
     return stats;
 }
+
+PassTimes& PassState() {
+    static PassTimes passes;
+    AddProcessReset(&passes, [] { passes = PassTimes{}; });
+    return passes;
+}
+
+// Adds the time since the last lap to a part of PassTimes, after the GPU is done with it.
+struct PassClock {
+    double last = 0;
+    static double Now() {
+        using namespace std::chrono;
+        return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1e3;
+    }
+    void Start() {
+        if (PassState().enabled) last = Now();
+    }
+    void Lap(double PassTimes::*part) {
+        PassTimes& p = PassState();
+        if (!p.enabled) return;
+        gl::glFinish();
+        double now = Now();
+        p.*part += now - last;
+        last = now;
+    }
+};
 
 // A soft-edged sprite for particles, drawn in code.
 TexturePtr MakeSprite(ParticleSprite kind) {
@@ -87,6 +114,9 @@ struct Drawable {
     const std::vector<Vec4>* bones;  // palette rows when the GPU skins it
     int layer;
     bool castShadows;
+    // Its bounds hold everything it draws (not so for particles and lines, which the
+    // vertex shader widens), so a camera may skip it when they are out of view.
+    bool boundsHoldIt;
 };
 
 struct DrawItem {
@@ -150,6 +180,7 @@ struct RenderSystem::State {
     ShaderPtr postShader;
     GLuint emptyVao = 0;
     uint64_t emptyVaoGeneration = 0;
+    PassClock clock;
     MaterialPtr lineMaterial;
     MaterialPtr particleMaterials[3][2];  // sprite × additive
     TexturePtr sprites[3];
@@ -193,6 +224,10 @@ RenderSystem::~RenderSystem() = default;
 
 GpuStats& RenderSystem::Stats() {
     return StatsState();
+}
+
+PassTimes& RenderSystem::Passes() {
+    return PassState();
 }
 
 void RenderSystem::Render() {
@@ -252,6 +287,11 @@ void RenderSystem::RenderFrame() {
     auto& s = *state;
     auto& stats = Stats();
     ++stats.framesRendered;
+    {
+        PassTimes& p = PassState();
+        p = PassTimes{.enabled = p.enabled};
+        s.clock.Start();
+    }
 
     // 1 gather
     CollectScene(s.renderers, s.lights);
@@ -274,6 +314,7 @@ void RenderSystem::RenderFrame() {
             break;
         }
     GatherDrawables();
+    s.clock.Lap(&PassTimes::gather);
 
     Vec2 screen = gldev::ScreenSize();
     gldev::BindTarget(nullptr);
@@ -297,7 +338,9 @@ void RenderSystem::RenderFrame() {
     // 3 post, 4 UI
     if (s.sceneTargetBound) FinishFrame(screen);
     s.sceneTargetBound = false;
+    s.clock.Lap(&PassTimes::post);
     DrawUI(screen);
+    s.clock.Lap(&PassTimes::ui);
     gldev::BindTarget(Graphics::ActiveRenderTarget());
 }
 
@@ -312,7 +355,7 @@ void RenderSystem::GatherDrawables() {
     }
     for (Renderer* r : s.renderers) {
         Node* node = r->GetNode();
-        Drawable d{r, nullptr, nullptr, Mat4(1), Vec3(0), Vec3(0), nullptr, node->layer, false};
+        Drawable d{r, nullptr, nullptr, Mat4(1), Vec3(0), Vec3(0), nullptr, node->layer, false, false};
         SkinnedMeshRenderer* skinned = nullptr;
         if (auto* line = dynamic_cast<LineRenderer*>(r)) {
             d.mesh = &line->BuildMesh();
@@ -331,12 +374,14 @@ void RenderSystem::GatherDrawables() {
                 d.mesh = &smr->CpuSkinnedMesh();
             }
             d.castShadows = CastsShadows(*r);
+            d.boundsHoldIt = true;
         } else if (dynamic_cast<MeshRenderer*>(r)) {
             auto* filter = node->GetComponent<MeshFilter>();
             if (!filter || !filter->sharedMesh) continue;
             d.mesh = filter->sharedMesh.get();
             d.model = node->LocalToWorld();
             d.castShadows = CastsShadows(*r);
+            d.boundsHoldIt = true;
         } else {
             continue;
         }
@@ -397,7 +442,7 @@ void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
         gldev::BindMaterial(*program, shader, s.casterMaterial, casterState, d.model);
         if (d.bones)
             gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));
-        gldev::DrawMesh(*d.buffers);
+        gldev::DrawCaster(*d.buffers);
         ++Stats().shadowDrawCalls;
     }
     gl::glDisable(GL_POLYGON_OFFSET_FILL);
@@ -436,6 +481,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
                             1.f / std::max(1e-3f, settings.fogEnd - settings.fogStart), 0, 0);
     }
     DrawShadowMap(cam, ds);
+    s.clock.Lap(&PassTimes::shadow);
 
     BindScene();
     gl::glDisable(GL_SCISSOR_TEST);
@@ -462,7 +508,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
     };
     for (const Drawable& d : s.drawables) {
         if (d.layer < 0 || d.layer > 31 || !((cam.cullingMask >> d.layer) & 1u)) continue;
-        if (!BoxInClip(worldToClip, d.lo, d.hi)) continue;  // outside the view
+        if (d.boundsHoldIt && !BoxInClip(worldToClip, d.lo, d.hi)) continue;  // outside the view
         if (auto* line = dynamic_cast<LineRenderer*>(d.renderer)) {
             add(d, {}, MaterialFor(*line));
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(d.renderer)) {
@@ -488,7 +534,12 @@ void RenderSystem::DrawCamera(Camera& cam) {
         }
         return a.order < b.order;
     });
+    bool transparent = false;
     for (auto& item : s.items) {
+        if (item.queue >= 2500 && !transparent) {
+            transparent = true;
+            s.clock.Lap(&PassTimes::opaque);
+        }
         const Drawable& d = *item.drawable;
         auto* program = gldev::PrepareProgram(*item.material->shader, item.pass, d.bones != nullptr);
         if (!program) continue;
@@ -499,6 +550,7 @@ void RenderSystem::DrawCamera(Camera& cam) {
         if (d.bones) gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));
         gldev::DrawMesh(*d.buffers, item.range.firstIndex, item.range.indexCount);
     }
+    s.clock.Lap(transparent ? &PassTimes::transparent : &PassTimes::opaque);
 }
 
 void RenderSystem::FinishFrame(Vec2 screen) {

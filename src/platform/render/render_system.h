@@ -76,7 +76,21 @@ struct GpuStats {
     uint64_t drawCalls = 0;           // every pass; the two below are parts of it
     uint64_t shadowDrawCalls = 0;     // the key light's shadow map
     uint64_t uiDrawCalls = 0;         // the UI over the frame
+    uint64_t triangles = 0;           // drawn by those calls, every pass
     uint64_t framesRendered = 0;
+};
+
+// Wall time of each part of the last rendered frame, in microseconds, for benchmarks that
+// ask where a frame goes. Off in the game: when on, the renderer waits for the GPU
+// (glFinish) after every part, so parts that would overlap are measured one by one.
+struct PassTimes {
+    bool enabled = false;
+    double gather = 0;       // collecting renderers, skinning palettes, mesh uploads
+    double shadow = 0;       // the key light's shadow map
+    double opaque = 0;       // clear and the opaque queue (every camera)
+    double transparent = 0;  // the transparent queue (every camera)
+    double post = 0;         // resolve and the post pass
+    double ui = 0;           // the UI draw lists
 };
 
 class RenderSystem final : public EngineSystem {
@@ -95,6 +109,7 @@ public:
     bool batchUI = true;
 
     static GpuStats& Stats();
+    static PassTimes& Passes();
     // Renders one frame now (what step 8 does); for tools that draw outside Step.
     void RenderFrame();
 

@@ -91,6 +91,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     out.uv2 = mesh.uv2;
     out.colors = mesh.colors;
     out.indices = mesh.indices;
+    out.shadowIndices = mesh.shadowIndices;
     out.subMeshes = mesh.subMeshes;
     out.MarkChanged();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "platform/model/extrude.h"
 #include "platform/model/isosurface.h"
@@ -141,6 +143,75 @@ TEST(Shape, ToMeshDropsBrokenTrianglesAndFillsMissingChannels) {
     EXPECT_NEAR(mesh->normals[0].z, -1, 1e-5f);  // clockwise seen from -z faces -z
     EXPECT_EQ(mesh->colors[0], Color::White());
     EXPECT_TRUE(ToMesh(Shape{})->vertices.empty());
+}
+
+// Simplify: far fewer triangles that stay on the surface and closed, every channel kept in
+// step, and a painted edge exactly where it was (its triangles keep their vertices).
+TEST(Shape, SimplifyKeepsTheSurfaceAndThePaintedEdge) {
+    const Color rose(1, 0.5f, 0.6f, 1), mint(0.6f, 1, 0.8f, 1);
+    Shape s = Polygonize(Union(Sphere(0.3f), Cylinder(0.9f, 0.12f), 0.06f).Named("Body"),
+                         {.resolution = 96});
+    s.PaintBy([&](Vec3 p, Vec3) { return p.y > 0.1f ? rose : mint; });
+    const Shape dense = s;
+    const float error = 0.002f;
+    s.Simplify(error);
+    EXPECT_LT(s.TriangleCount() * 3, dense.TriangleCount());
+    for (auto size : {s.normals.size(), s.colors.size(), s.influences.size()}) EXPECT_EQ(size, s.VertexCount());
+    for (uint32_t i : s.indices) ASSERT_LT(i, s.VertexCount());
+    // Closed; collapses may pinch two sheets into one edge, which hides nothing.
+    EXPECT_TRUE(testsupport::IsClosed(s, /*weld=*/true, /*manifold=*/false));
+    EXPECT_NEAR(testsupport::SignedVolume(s), testsupport::SignedVolume(dense), error * 1.5f);  // x its area
+    // Every vertex of a triangle across the edge survives, with its colour.
+    auto key = [](Vec3 p) { return std::make_tuple(p.x, p.y, p.z); };
+    std::set<std::tuple<float, float, float>> kept;
+    for (size_t v = 0; v < s.VertexCount(); ++v) kept.insert(key(s.positions[v]));
+    size_t edgeVertices = 0;
+    for (size_t t = 0; t + 2 < dense.indices.size(); t += 3) {
+        const uint32_t tri[3] = {dense.indices[t], dense.indices[t + 1], dense.indices[t + 2]};
+        const bool across = !(dense.colors[tri[0]] == dense.colors[tri[1]] && dense.colors[tri[1]] == dense.colors[tri[2]]);
+        if (!across) continue;
+        for (uint32_t v : tri) {
+            ++edgeVertices;
+            EXPECT_TRUE(kept.count(key(dense.positions[v]))) << "edge vertex at y " << dense.positions[v].y;
+        }
+    }
+    EXPECT_GT(edgeVertices, 0u);
+
+    Shape same = dense;
+    EXPECT_EQ(same.Simplify(0).TriangleCount(), dense.TriangleCount());
+}
+
+// The shadow pass's list: far fewer triangles over the same vertices, closed across the
+// seams that UV charts split (a crack would let light through the shadow), the same
+// volume within what its error allows, none for small meshes or broken indices.
+TEST(Shape, ShadowCasterIndicesAreCoarserClosedAndKeepTheVolume) {
+    Shape s = Polygonize(Union(Sphere(0.3f), Cylinder(0.9f, 0.12f), 0.06f), {.resolution = 64});
+    s.ChartUVs();  // splits chart borders: seams the shadow list must weld
+    ASSERT_FALSE(testsupport::IsClosed(s, /*weld=*/false));
+    const float error = 2e-3f;
+    std::vector<uint32_t> coarse = ShadowCasterIndices(s.positions, s.indices, error);
+    ASSERT_FALSE(coarse.empty());
+    EXPECT_LT(coarse.size() * 4, s.indices.size());
+    for (uint32_t i : coarse) ASSERT_LT(i, s.positions.size());
+    Shape shadow;
+    shadow.positions = s.positions;
+    shadow.indices = coarse;
+    EXPECT_TRUE(testsupport::IsClosed(shadow, /*weld=*/true, /*manifold=*/false));
+    // Every point moves by at most error x the largest side (0.9): the volume by at most
+    // that over the surface's area (about 1.2).
+    EXPECT_NEAR(testsupport::SignedVolume(shadow), testsupport::SignedVolume(s), error * 0.9f * 1.2f);
+
+    EXPECT_TRUE(ShadowCasterIndices(s.positions, s.indices, 0).empty());
+    Shape small = Polygonize(Sphere(0.3f), {.resolution = 8});
+    EXPECT_TRUE(ShadowCasterIndices(small.positions, small.indices, error).empty());
+    std::vector<uint32_t> broken = s.indices;
+    broken[4] = static_cast<uint32_t>(s.positions.size());
+    EXPECT_TRUE(ShadowCasterIndices(s.positions, broken, error).empty());
+    MeshPtr mesh = ToMesh(s);
+    EXPECT_FALSE(mesh->shadowIndices.empty());
+    EXPECT_LT(mesh->shadowIndices.size() * 4, mesh->indices.size());
+    for (uint32_t i : mesh->shadowIndices) ASSERT_LT(i, mesh->vertices.size());
+    EXPECT_TRUE(ToMesh(s, {.shadowError = 0})->shadowIndices.empty());
 }
 
 }  // namespace

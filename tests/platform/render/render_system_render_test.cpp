@@ -107,6 +107,25 @@ TEST_F(RenderSystemTest, OffCentreCubeLandsOnItsProjectedSpot) {
     EXPECT_TRUE(NearColor(At(screen, camera->WorldToScreenPoint(Vec3(0))), kClear));
 }
 
+// Meshes wholly out of the camera's view are not drawn at all; one across the screen's
+// edge still is, and shows where it reaches in.
+TEST_F(RenderSystemTest, CameraSkipsMeshesOutOfView) {
+    AddCube(Vec3(0), kCubeColor);
+    AddCube(Vec3(0, 2, 0), kCubeColor);   // across the top edge
+    AddCube(Vec3(0, 6, 0), kCubeColor);   // above the view
+    AddCube(Vec3(8, 0, 0), kCubeColor);   // beside it
+    AddCube(Vec3(0, 0, -9), kCubeColor);  // behind the camera
+    AddCube(Vec3(0, 0, 2000), kCubeColor);  // past the far plane
+    const GpuStats before = RenderSystem::Stats();
+    Texture screen = Render();
+    const GpuStats& after = RenderSystem::Stats();
+    EXPECT_EQ((after.triangles - before.triangles) / (after.framesRendered - before.framesRendered), 24u);
+    Vec3 edge = camera->WorldToScreenPoint(Vec3(0, 1.55f, -0.5f));
+    ASSERT_GT(edge.y, 0.f);
+    ASSERT_LT(edge.y, float(kHeight));
+    EXPECT_TRUE(NearColor(At(screen, edge), kCubeColor));
+}
+
 TEST_F(RenderSystemTest, CullingMasksOfCameraAndLight) {
     struct Case {
         const char* what;
@@ -424,6 +443,46 @@ TEST_F(RenderSystemTest, WhatCannotShowIsNotDrawn) {
     EXPECT_EQ(covered.draws.drawCalls, alone.draws.drawCalls);
     EXPECT_EQ(covered.screen.Pixels(), alone.screen.Pixels());
     EXPECT_TRUE(NearColor(At(covered.screen, Vec3(2, 2, 0)), over->backgroundColor));
+}
+
+// A caster with a coarser shadow list: the shadow pass draws that list (here one triangle
+// of the box's bottom face, so only that half of the floor under it is shadowed) and the
+// camera still draws every triangle of the box (its top face is whole).
+TEST_F(RenderSystemTest, ShadowPassDrawsTheCastersShadowList) {
+    const Color floorColor(0.8f, 0.8f, 0.8f, 1);
+    const Color plum = GetRenderSettings().shadowColor;
+    const Color under(floorColor.r * plum.r, floorColor.g * plum.g, floorColor.b * plum.b, 1);
+    camNode->SetPosition(Vec3(0, 4, -4));
+    camNode->LookAt(Vec3(0));
+    lightNode->SetEulerAngles(Vec3(90, 0, 0));
+    light->shadows = LightShadows::Soft;
+    Node* floor = AddCube(Vec3(0), floorColor);
+    floor->GetComponent<MeshFilter>()->sharedMesh = primitives::CreatePlane(8, 8);
+    floor->GetComponent<MeshRenderer>()->castShadows = false;
+    Node* box = AddCube(Vec3(0, 1.5f, 0), kCubeColor);
+    MeshPtr cube = primitives::CreateCube();
+    Vec3 half(0);  // the centroid of the bottom triangle kept
+    for (size_t t = 0; t + 2 < cube->indices.size() && cube->shadowIndices.empty(); t += 3) {
+        Vec3 a = cube->vertices[cube->indices[t]], b = cube->vertices[cube->indices[t + 1]],
+             c = cube->vertices[cube->indices[t + 2]];
+        if (a.y < 0 && b.y < 0 && c.y < 0) {
+            cube->shadowIndices.assign(cube->indices.begin() + static_cast<long>(t),
+                                       cube->indices.begin() + static_cast<long>(t) + 3);
+            half = (a + b + c) / 3.f;
+        }
+    }
+    ASSERT_FALSE(cube->shadowIndices.empty());
+    box->GetComponent<MeshFilter>()->sharedMesh = cube;
+    const GpuStats before = RenderSystem::Stats();
+    Texture screen = Render();
+    const GpuStats& after = RenderSystem::Stats();
+    // Floor (2) and box (12) seen, one caster triangle in the shadow map, each frame.
+    EXPECT_EQ((after.triangles - before.triangles) / (after.framesRendered - before.framesRendered), 15u);
+    auto at = [&](Vec3 p) { return At(screen, camera->WorldToScreenPoint(p)); };
+    EXPECT_TRUE(NearColor(at(Vec3(half.x, 0, half.z)), under, 4.f / 255)) << "under the kept half";
+    EXPECT_TRUE(NearColor(at(Vec3(-half.x, 0, -half.z)), floorColor)) << "under the other half";
+    for (Vec3 p : {Vec3(0.3f, 2, 0.3f), Vec3(-0.3f, 2, -0.3f), Vec3(0.3f, 2, -0.3f), Vec3(-0.3f, 2, 0.3f)})
+        EXPECT_TRUE(NearColor(at(p), kCubeColor)) << "top face at " << p.x << ", " << p.z;
 }
 
 // Below the shoulder colours stay as lit; above it the brightest channel rolls off under
