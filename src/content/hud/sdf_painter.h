@@ -132,6 +132,8 @@ public:
             bytes[i * 4 + 3] = Byte(c.a);
         }
         tex->MarkChanged();
+        // Painted once: only the GPU needs the texels after the first upload.
+        tex->dropCpuCopyAfterUpload = true;
         return tex;
     }
     platform::ui::SpritePtr ToSprite(const std::string& name,
