@@ -162,6 +162,7 @@ std::vector<Vec3> MeshPoints(const Node* root) {
         auto* filter = n->GetComponent<platform::MeshFilter>();
         auto* renderer = n->GetComponent<platform::MeshRenderer>();
         if (!filter || !filter->sharedMesh || !renderer || !renderer->Enabled()) return false;
+        filter->sharedMesh->CheckCpuCopy("bot");
         const platform::Mat4 m = n->LocalToWorld();
         for (const Vec3& v : filter->sharedMesh->vertices) out.push_back(Vec3(m * platform::Vec4(v, 1)));
         return false;

@@ -60,7 +60,11 @@ Model BuildEndFigureModel(int customer) {
     // Her body as in the shop, without her own pumps.
     for (const ModelPart& part : base->parts)
         if (part.name != "Shoes") m.parts.push_back(part);
-    for (int id = 1; id <= 3; ++id) AddWornShoe(m, id);
+    // The worn shoes are hers alone and nothing reads them on the CPU once drawn; the body
+    // parts came from her shop model, which already frees its copies.
+    for (int id = 1; id <= 3; ++id)
+        if (int part = AddWornShoe(m, id); part >= 0 && m.parts[static_cast<size_t>(part)].mesh)
+            m.parts[static_cast<size_t>(part)].mesh->dropCpuCopyAfterUpload = true;
     return m;
 }
 

@@ -529,6 +529,9 @@ Model BuildCustomer(int index) {
         m.Add("Shoes", shoes, ShoeSurface()),
     };
     for (int p : parts) SkinPart(m, p, kHips);
+    // Nothing reads her skin on the CPU once it is drawn (the end figures share these
+    // meshes, and copy only the parts).
+    m.DropCpuCopiesAfterUpload();
     return m;
 }
 

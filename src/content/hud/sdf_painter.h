@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/process.h"
 #include "platform/render/texture.h"
 #include "platform/ui/sprite.h"
 
@@ -138,6 +139,9 @@ public:
                                      platform::Vec4 border = {0, 0, 0, 0}) const {
         auto sprite = std::make_shared<platform::ui::Sprite>();
         sprite->texture = ToTexture(name);
+        // A sprite is painted once and only drawn: the GPU alone needs its texels once it
+        // has them. (Bare textures stay: decals are brushes too, read texel by texel.)
+        sprite->texture->dropCpuCopyAfterUpload = true;
         sprite->border = border;
         return sprite;
     }
@@ -166,6 +170,9 @@ private:
 inline platform::ui::SpritePtr Cached(const std::string& key,
                                       const std::function<platform::ui::SpritePtr()>& make) {
     static std::map<std::string, platform::ui::SpritePtr> cache;
+    // Forgotten with the process's other caches: a sprite's texels go once uploaded, so a
+    // new GL context (the next test's window) needs it painted again.
+    platform::AddProcessReset(&cache, [] { cache.clear(); });
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     return cache[key] = make();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "content/hud/sdf_painter.h"
+#include "platform/core/process.h"
 
 namespace content::shop::art {
 
@@ -38,6 +39,8 @@ float Heart(Vec2 p, Vec2 c, float s) {
 template <class T>
 const T& Cached(const std::string& key, const std::function<T()>& make) {
     static std::map<std::string, T> cache;
+    // A sprite's texels go once uploaded, so the next test's GL context needs it anew.
+    platform::AddProcessReset(&cache, [] { cache.clear(); });
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     return cache[key] = make();

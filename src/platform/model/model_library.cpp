@@ -95,15 +95,22 @@ void Model::SetSkin(int part, std::vector<std::string> boneParts) {
     parts[part].bones = std::move(boneParts);
 }
 
+void Model::DropCpuCopiesAfterUpload() {
+    for (auto& p : parts) {
+        if (p.mesh) p.mesh->dropCpuCopyAfterUpload = true;
+        std::vector<Influence>().swap(p.influences);
+    }
+}
+
 size_t Model::VertexCount() const {
     size_t n = 0;
-    for (const auto& p : parts) n += p.mesh ? p.mesh->vertices.size() : 0;
+    for (const auto& p : parts) n += p.mesh ? p.mesh->VertexCount() : 0;
     return n;
 }
 
 size_t Model::TriangleCount() const {
     size_t n = 0;
-    for (const auto& p : parts) n += p.mesh ? p.mesh->indices.size() / 3 : 0;
+    for (const auto& p : parts) n += p.mesh ? p.mesh->IndexCount() / 3 : 0;
     return n;
 }
 

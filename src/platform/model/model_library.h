@@ -74,6 +74,10 @@ struct Model {
     // mesh's skin channels are the caller's (see render/skinning.h). A name no part
     // carries gets the identity, logged.
     void SetSkin(int part, std::vector<std::string> boneParts);
+    // For a model nothing reads on the CPU once it is drawn (a figure): every part's mesh
+    // frees its arrays at its first upload (Mesh::dropCpuCopyAfterUpload), and the parts'
+    // influences, already turned into the meshes' skin weights, are let go now.
+    void DropCpuCopiesAfterUpload();
     size_t VertexCount() const;
     size_t TriangleCount() const;
     bool Empty() const { return parts.empty(); }

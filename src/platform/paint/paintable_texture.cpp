@@ -133,6 +133,7 @@ bool PaintableTexture::Build() {
         return false;
     }
     const Mesh& mesh = *filter->sharedMesh;
+    if (!mesh.CheckCpuCopy("PaintableTexture")) return false;
     const std::vector<Vec2>& uvs = uvChannel == 1 ? mesh.uv2 : mesh.uv;
     if (mesh.vertices.empty() || uvs.size() != mesh.vertices.size()) {
         Log(who + "mesh has no UVs in channel " + std::to_string(uvChannel));

@@ -98,6 +98,7 @@ void MeshCollider::SetMesh(const std::vector<Vec3>& newVertices,
 }
 
 void MeshCollider::SetMesh(const Mesh& mesh) {
+    mesh.CheckCpuCopy("MeshCollider");
     SetMesh(mesh.vertices, mesh.indices);
 }
 

@@ -283,6 +283,18 @@ Program::~Program() {
 MeshBuffers* PrepareMesh(const Mesh& mesh) {
     if (!gl::IsLoaded()) return nullptr;
     auto buffers = std::static_pointer_cast<MeshBuffers>(mesh.gpu.data);
+    if (mesh.CpuCopyDropped()) {
+        // Only the GPU holds it now: it draws as uploaded, and cannot be uploaded again.
+        if (!buffers || buffers->generation != gl::Generation()) {
+            LogOnce("render: mesh \"" + mesh.name +
+                    "\" dropped its arrays on upload and has none for this GL context; not drawn");
+            return nullptr;
+        }
+        if (buffers->version != mesh.Version())
+            LogOnce("render: mesh \"" + mesh.name +
+                    "\" was marked changed after its arrays were dropped; it draws as uploaded");
+        return buffers->indexCount > 0 ? buffers.get() : nullptr;
+    }
     if (!buffers || buffers->generation != gl::Generation()) {
         buffers = std::make_shared<MeshBuffers>();
         buffers->generation = gl::Generation();
@@ -375,11 +387,47 @@ MeshBuffers* PrepareMesh(const Mesh& mesh) {
         gl::glBindVertexArray(0);
         buffers->shadowCount = static_cast<GLsizei>(shadowCount);
         buffers->indexCount = static_cast<GLsizei>(indexCount);
+        // The owner said nothing reads the arrays once they are here.
+        if (mesh.dropCpuCopyAfterUpload && !mesh.dynamic) const_cast<Mesh&>(mesh).DropCpuCopy();
     }
     return buffers->indexCount > 0 ? buffers.get() : nullptr;
 }
 
 // --- 2 textures and render targets ---
+
+namespace {
+
+struct UploadFormat {
+    GLint internal = GL_RGBA8;
+    GLenum format = GL_RGBA;
+    bool swizzle = false;
+};
+
+// An alpha-only texture is one red byte a texel on the GPU, swizzled to white with that
+// alpha. WebGL 2 has no swizzle, so there it goes up as RGBA (the CPU copy stays small).
+UploadFormat UploadFormatOf(const Texture& texture) {
+#ifndef __EMSCRIPTEN__
+    if (texture.Format() == TextureFormat::Alpha8) return {GL_R8, GL_RED, true};
+#endif
+    (void)texture;
+    return {};
+}
+
+const uint8_t* UploadTexels(const Texture& texture) {
+#ifdef __EMSCRIPTEN__
+    if (texture.Format() == TextureFormat::Alpha8) {
+        // The whole texture, white with its alpha: the row length and skips index it as RGBA.
+        static std::vector<uint8_t> rgba;
+        const auto& a = texture.Pixels();
+        rgba.assign(a.size() * 4, 255);
+        for (size_t i = 0; i < a.size(); ++i) rgba[i * 4 + 3] = a[i];
+        return rgba.data();
+    }
+#endif
+    return texture.Pixels().data();
+}
+
+}  // namespace
 
 GLuint PrepareTexture(const Texture& texture) {
     if (!gl::IsLoaded()) return 0;
@@ -396,9 +444,16 @@ GLuint PrepareTexture(const Texture& texture) {
         auto& stats = RenderSystem::Stats();
         gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const TexelRect region = texture.PendingRegion();
+        const UploadFormat up = UploadFormatOf(texture);
         if (sizeChanged) {
-            gl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0,
-                             GL_RGBA, GL_UNSIGNED_BYTE, texture.Pixels().data());
+            gl::glTexImage2D(GL_TEXTURE_2D, 0, up.internal, texture.Width(), texture.Height(), 0,
+                             up.format, GL_UNSIGNED_BYTE, UploadTexels(texture));
+            if (up.swizzle) {
+                // Red holds the alpha: sampled as white with it, as an RGBA page would be.
+                const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+                for (int c = 0; c < 4; ++c)
+                    gl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, white[c]);
+            }
             obj->width = texture.Width();
             obj->height = texture.Height();
             ++stats.textureAllocations;
@@ -410,20 +465,22 @@ GLuint PrepareTexture(const Texture& texture) {
             gl::glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
             gl::glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
             gl::glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.w, region.h,
-                                GL_RGBA, GL_UNSIGNED_BYTE, texture.Pixels().data());
+                                up.format, GL_UNSIGNED_BYTE, UploadTexels(texture));
             gl::glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             gl::glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             gl::glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
             stats.texelsUploaded += uint64_t(region.w) * region.h;
         } else {
-            gl::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
-                                GL_UNSIGNED_BYTE, texture.Pixels().data());
+            gl::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), up.format,
+                                GL_UNSIGNED_BYTE, UploadTexels(texture));
             stats.texelsUploaded += uint64_t(texture.Width()) * texture.Height();
         }
         texture.TakePendingRegion();
         ++stats.textureUploads;
         obj->version = texture.Version();
         if (texture.mipmaps) gl::glGenerateMipmap(GL_TEXTURE_2D);
+        // The owner said nothing reads the texels once they are here.
+        if (texture.dropCpuCopyAfterUpload) const_cast<Texture&>(texture).DropCpuCopy();
     } else if (texture.mipmaps && !obj->mipmaps) {
         gl::glGenerateMipmap(GL_TEXTURE_2D);
     }

@@ -1,10 +1,51 @@
 #include "platform/render/mesh.h"
 
 #include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+#include "platform/render/skinning.h"
 
 namespace platform {
 
+namespace {
+
+template <typename T>
+void Free(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
+}  // namespace
+
+void Mesh::DropCpuCopy() {
+    if (dropped) return;
+    auto d = std::make_shared<Dropped>();
+    d->vertexCount = vertices.size();
+    d->indexCount = indices.size();
+    d->hasSkin = HasSkin();
+    d->bounds = Bounds();
+    d->boneBounds = std::make_shared<const BoneBounds>(ComputeBoneBounds(*this));
+    dropped = std::move(d);
+    Free(vertices);
+    Free(uv);
+    Free(uv2);
+    Free(normals);
+    Free(colors);
+    Free(indices);
+    Free(boneIndices);
+    Free(boneWeights);
+}
+
+bool Mesh::CheckCpuCopy(const char* reader) const {
+    if (!dropped) return true;
+    Log(std::string(reader) + ": mesh \"" + name +
+        "\" was asked for its vertices after they were dropped on upload; it reads as empty");
+    assert(dropped == nullptr && "a mesh's CPU copy read after it was dropped on upload");
+    return false;
+}
+
 void Mesh::Clear() {
+    dropped.reset();
     vertices.clear();
     uv.clear();
     uv2.clear();
@@ -20,6 +61,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
+    if (!CheckCpuCopy("RecalculateNormals")) return;
     normals.assign(vertices.size(), Vec3(0));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -38,6 +80,7 @@ void Mesh::RecalculateNormals() {
 }
 
 std::pair<Vec3, Vec3> Mesh::Bounds() const {
+    if (dropped) return dropped->bounds;
     if (vertices.empty()) return {Vec3(0), Vec3(0)};
     Vec3 lo = vertices[0], hi = vertices[0];
     for (auto& v : vertices) {

@@ -24,11 +24,11 @@ void SkinnedMeshRenderer::SetSkeleton(const Skeleton& skeleton) {
 const BoneBounds& SkinnedMeshRenderer::Bounds() {
     const Mesh* m = sharedMesh.get();
     if (m != boundsMesh || !m || m->Version() != boundsVersion ||
-        m->vertices.size() != boundsVertices) {
+        m->VertexCount() != boundsVertices) {
         boneBounds = m ? ComputeBoneBounds(*m) : BoneBounds{};
         boundsMesh = m;
         boundsVersion = m ? m->Version() : 0;
-        boundsVertices = m ? m->vertices.size() : 0;
+        boundsVertices = m ? m->VertexCount() : 0;
     }
     return boneBounds;
 }

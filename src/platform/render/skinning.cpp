@@ -111,6 +111,7 @@ Mat4 PaletteEntry(const Mat4& worldToRenderer, const Mat4& boneToWorld, const Ma
 
 void SkinVertices(const Mesh& mesh, std::span<const Mat4> palette, std::vector<Vec3>& positions,
                   std::vector<Vec3>* normals) {
+    mesh.CheckCpuCopy("SkinVertices");
     size_t n = mesh.vertices.size();
     positions.resize(n);
     bool withNormals = normals && mesh.normals.size() == n;
@@ -139,6 +140,7 @@ void SkinVertices(const Mesh& mesh, std::span<const Mat4> palette, std::vector<V
 }
 
 BoneBounds ComputeBoneBounds(const Mesh& mesh) {
+    if (const BoneBounds* kept = mesh.DroppedBoneBounds()) return *kept;
     BoneBounds out;
     if (mesh.vertices.empty()) return out;
     out.empty = false;

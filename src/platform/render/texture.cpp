@@ -1,7 +1,10 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+
+#include "platform/core/log.h"
 
 namespace platform {
 namespace {
@@ -10,20 +13,44 @@ uint8_t ToByte(float v) {
 }
 }  // namespace
 
-Texture::Texture(int w, int h, Color fill)
-    : width(std::max(1, w)), height(std::max(1, h)), pixels(size_t(width) * height * 4) {
+Texture::Texture(int w, int h, Color fill, TextureFormat f)
+    : width(std::max(1, w)),
+      height(std::max(1, h)),
+      format(f),
+      pixels(size_t(width) * height * size_t(BytesPerTexel())) {
     Fill(fill);
 }
 
+void Texture::DropCpuCopy() {
+    std::vector<uint8_t>().swap(pixels);
+    dropped = true;
+}
+
+void Texture::Restore(const char* reader) const {
+    Log("texture \"" + name + "\": " + reader +
+        " after its texels were dropped on upload; it reads as transparent");
+    assert(!dropped && "a texture's CPU copy used after it was dropped on upload");
+    pixels.assign(size_t(width) * height * size_t(BytesPerTexel()), 0);
+    dropped = false;
+}
+
 Color Texture::GetPixel(int x, int y) const {
+    if (dropped) Restore("GetPixel");
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
+    if (format == TextureFormat::Alpha8) return {1, 1, 1, pixels[size_t(y) * width + x] / 255.f};
     const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (dropped) Restore("SetPixel");
+    if (format == TextureFormat::Alpha8) {
+        pixels[size_t(y) * width + x] = ToByte(c.a);
+        MarkRegionChanged({x, y, 1, 1});
+        return;
+    }
     uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -70,8 +97,13 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture::Fill(Color c) {
-    uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (size_t i = 0; i < pixels.size(); i += 4) std::copy(b, b + 4, &pixels[i]);
+    if (dropped) Restore("Fill");
+    if (format == TextureFormat::Alpha8) {
+        std::fill(pixels.begin(), pixels.end(), ToByte(c.a));
+    } else {
+        uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        for (size_t i = 0; i < pixels.size(); i += 4) std::copy(b, b + 4, &pixels[i]);
+    }
     MarkChanged();
 }
 

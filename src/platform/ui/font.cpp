@@ -138,14 +138,14 @@ bool FontAtlas::Pack(int w, int h, int& x, int& y) {
     if (pages.empty() || cursorY + h > size) {
         // Most atlases hold a handful of glyphs (a score's digits at one size), so the first
         // page fits about four lines of four ems and each further page doubles, up to the
-        // largest; a page is RGBA on the CPU and on the GPU both.
+        // largest; a page is one alpha byte a texel, on the CPU and on the GPU.
         const int largest = pixelSize > 64 ? 1024 : 512;
         int pageSize = 64;
         const int line = static_cast<int>(std::ceil(ascent - descent)) + 2 * kGlyphPad;
         const int wanted = pages.empty() ? 4 * line : 2 * size;
         if (w > largest || h > largest) return false;
         while (pageSize < std::min(wanted, largest) || pageSize < std::max(w, h)) pageSize *= 2;
-        auto page = std::make_shared<Texture>(pageSize, pageSize, Color(1, 1, 1, 0));
+        auto page = std::make_shared<Texture>(pageSize, pageSize, Color(1, 1, 1, 0), TextureFormat::Alpha8);
         page->name = "ui_glyphs_" + std::to_string(pixelSize) + "_" + std::to_string(pages.size());
         page->filter = FilterMode::Bilinear;
         page->wrap = WrapMode::Clamp;
@@ -186,8 +186,7 @@ Glyph FontAtlas::GetGlyph(uint32_t cp) {
         // stb rows run top-down; texture rows bottom-up.
         for (int r = 0; r < h; ++r)
             for (int c = 0; c < w; ++c)
-                pixels[(static_cast<size_t>(py + h - 1 - r) * size + px + c) * 4 + 3] =
-                    bitmap[r * w + c];
+                pixels[static_cast<size_t>(py + h - 1 - r) * size + px + c] = bitmap[r * w + c];
         g.page = PageCount() - 1;
         g.offset = Vec2(x0, -y1);
         g.size = Vec2(w, h);

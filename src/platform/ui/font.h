@@ -1,6 +1,6 @@
 #pragma once
 // TrueType fonts (stb_truetype) and their glyph atlases, one per pixel size. Atlas pages
-// are RGBA8 textures, white with the glyph coverage in alpha. A font whose file cannot be
+// are alpha-only textures (read as white with the glyph coverage in alpha). A font whose file cannot be
 // read logs one line and yields no glyphs; text in it draws nothing.
 #include <cstdint>
 #include <memory>

@@ -78,4 +78,41 @@ TEST_F(CharactersRenderTest, EachCharacterShows) {
     }
 }
 
+// Once drawn, the figures' skins live on the GPU alone (the bot, painting and colliders
+// never read them); the shoe models, which painting and the bot do read, keep their arrays.
+TEST_F(CharactersRenderTest, DrawnSkinsLeaveTheCpuAndTheShoesStay) {
+    using platform::model::ModelLibrary;
+    content::RegisterModels();
+    for (const char* name : {"Customer1", "EndFigure1", "Shoe1"}) ModelLibrary::Get(name);
+    Node* camNode = Node::Create("Main Camera");
+    camNode->SetPosition({0, 0.9f, -3.2f});
+    camNode->LookAt({0, 0.85f, 0});
+    camNode->AddComponent<Camera>()->fieldOfView = 36;
+    CreateCustomer(1);
+    CreateEndFigure(1);  // shoe 1 shown, 2 and 3 hidden
+    ModelLibrary::Instantiate("Shoe1")->SetPosition({0.6f, 0.3f, 0});
+    Render();
+
+    auto customer = ModelLibrary::Get("Customer1");
+    ASSERT_FALSE(customer->Empty());
+    for (const auto& part : customer->parts) {
+        if (!part.mesh) continue;
+        EXPECT_TRUE(part.mesh->CpuCopyDropped()) << part.name;
+        EXPECT_EQ(part.mesh->vertices.capacity(), 0u) << part.name;
+        EXPECT_GT(part.mesh->VertexCount(), 0u) << part.name;
+        EXPECT_TRUE(part.influences.empty()) << part.name;
+    }
+    auto figure = ModelLibrary::Get("EndFigure1");
+    const int shown = figure->Find("Shoe1"), hidden = figure->Find("Shoe2");
+    ASSERT_GE(shown, 0);
+    ASSERT_GE(hidden, 0);
+    EXPECT_TRUE(figure->parts[size_t(shown)].mesh->CpuCopyDropped());
+    EXPECT_FALSE(figure->parts[size_t(hidden)].mesh->CpuCopyDropped()) << "never drawn, so never uploaded";
+    for (const auto& part : ModelLibrary::Get("Shoe1")->parts) {
+        if (!part.mesh) continue;
+        EXPECT_FALSE(part.mesh->CpuCopyDropped()) << part.name;
+        EXPECT_FALSE(part.mesh->vertices.empty()) << part.name;
+    }
+}
+
 }  // namespace

@@ -625,4 +625,61 @@ TEST_F(RenderSystemTest, GemDrawsLitFacets) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// What an owner lets go (Mesh/Texture::dropCpuCopyAfterUpload) is freed by the first upload
+// and keeps drawing from the GPU: a textured cube, a skin moved after the drop, and a second
+// renderer that shares the dropped skin and so must take its bounds from what was kept (a
+// culled figure would not draw). A mesh without the flag keeps its arrays.
+TEST_F(RenderSystemTest, DroppedCpuCopiesKeepDrawingFromTheGpu) {
+    ScopedLogCapture log;
+    Node* dropped = AddCube(Vec3(-0.7f, 0.6f, 0), Color::White());
+    auto cube = primitives::CreateCube(Vec3(0.5f));
+    cube->dropCpuCopyAfterUpload = true;
+    dropped->GetComponent<MeshFilter>()->sharedMesh = cube;
+    auto texture = std::make_shared<Texture>(4, 4, kCubeColor);
+    texture->dropCpuCopyAfterUpload = true;
+    dropped->GetComponent<MeshRenderer>()->SharedMaterial()->SetMainTexture(texture);
+    Node* kept = AddCube(Vec3(0.7f, 0.6f, 0), kCubeColor);
+    kept->GetComponent<MeshFilter>()->sharedMesh = primitives::CreateCube(Vec3(0.5f));
+
+    auto skin = primitives::CreateQuad(0.5f, 0.5f);
+    for (size_t i = 0; i < skin->vertices.size(); ++i) {
+        BoneInfluence in[1] = {{1, 1}};
+        SetBoneWeights(*skin, i, in);
+    }
+    skin->dropCpuCopyAfterUpload = true;
+    auto figure = [&](Vec3 at) {
+        Node* root = Node::Create("Rig");
+        Node* bone = Node::Create("Bone", root);
+        auto* skeleton = root->AddComponent<Skeleton>();
+        skeleton->BuildFrom(root);
+        auto* r = Node::Create("Skin", root)->AddComponent<SkinnedMeshRenderer>();
+        r->sharedMesh = skin;
+        r->SetSkeleton(*skeleton);
+        auto m = Material::Create("Atelier/Lit", kCubeColor);
+        m->SetFloat("_Specular", 0);
+        r->SetSharedMaterial(m);
+        bone->SetLocalPosition(at);
+        return bone;
+    };
+    Node* bone = figure(Vec3(0, -0.6f, 0));
+    const size_t skinVertices = skin->vertices.size();
+
+    Render();
+    EXPECT_TRUE(cube->CpuCopyDropped());
+    EXPECT_TRUE(texture->CpuCopyDropped());
+    EXPECT_TRUE(skin->CpuCopyDropped());
+    EXPECT_EQ(skin->VertexCount(), skinVertices);
+    EXPECT_FALSE(kept->GetComponent<MeshFilter>()->sharedMesh->CpuCopyDropped());
+    EXPECT_FALSE(kept->GetComponent<MeshFilter>()->sharedMesh->vertices.empty());
+
+    bone->SetLocalPosition(Vec3(-0.7f, -0.6f, 0));
+    figure(Vec3(0.7f, -0.6f, 0));
+    Texture screen = Render();
+    for (Vec3 at : {Vec3(-0.7f, 0.6f, -0.25f), Vec3(0.7f, 0.6f, -0.25f), Vec3(-0.7f, -0.6f, 0),
+                    Vec3(0.7f, -0.6f, 0)})
+        EXPECT_TRUE(NearColor(At(screen, camera->WorldToScreenPoint(at)), kCubeColor)) << at.x << "," << at.y;
+    EXPECT_TRUE(NearColor(At(screen, camera->WorldToScreenPoint(Vec3(0, -0.6f, 0))), kClear));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
 }  // namespace

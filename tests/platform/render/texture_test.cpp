@@ -67,4 +67,16 @@ TEST(TextureSampling, WritesBumpTheVersionTheRendererWatches) {
     EXPECT_GT(t.Version(), v);
 }
 
+// Glyph pages keep one alpha byte a texel and read as white with it.
+TEST(TextureSampling, AlphaOnlyTextureReadsWhiteWithItsAlpha) {
+    Texture t(4, 2, Color(0.2f, 0.4f, 0.6f, 0.5f), platform::TextureFormat::Alpha8);
+    EXPECT_EQ(t.BytesPerTexel(), 1);
+    EXPECT_EQ(t.Pixels().size(), 8u);
+    EXPECT_TRUE(Near(t.GetPixel(3, 1), Color(1, 1, 1, 0.5f)));
+    t.SetPixel(2, 1, Color(0, 0, 0, 1));
+    EXPECT_TRUE(Near(t.GetPixel(2, 1), Color::White()));
+    EXPECT_EQ(t.Pixels()[1 * 4 + 2], 255);
+    EXPECT_TRUE(Near(t.GetPixelBilinear(0.5f, 0.75f), Color(1, 1, 1, 0.75f)));
+}
+
 }  // namespace

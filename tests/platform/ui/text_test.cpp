@@ -38,7 +38,8 @@ TEST_F(TextTest, DrawsGlyphsFromAnAtlasAtWindowPixelSize) {
     ASSERT_NE(atlas, nullptr);
     // The atlas holds coverage in alpha: somewhere a glyph is fully covered.
     int solid = 0;
-    for (size_t i = 3; i < atlas->Pixels().size(); i += 4) solid += atlas->Pixels()[i] == 255;
+    for (int y = 0; y < atlas->Height(); ++y)
+        for (int x = 0; x < atlas->Width(); ++x) solid += atlas->GetPixel(x, y).a == 1.f;
     EXPECT_GT(solid, 50);
     // A 40 px capital C is about 29 px tall (DejaVu's cap height is 0.73 em).
     Rect c = {list.vertices[0].pos, list.vertices[2].pos};
@@ -191,7 +192,7 @@ TEST_F(TextTest, AtlasPagesStartSmallAndGlyphsStayApartAcrossPages) {
             const Texture* page = at.Page(g.page);
             const int u = int(std::lround(g.uvMin.x * float(page->Width()))) + x;
             const int v = int(std::lround(g.uvMin.y * float(page->Width()))) + y;
-            return page->Pixels()[(size_t(v) * size_t(page->Width()) + size_t(u)) * 4 + 3];
+            return page->GetPixel(u, v).a;
         };
         for (int y = 0; y < int(late.size.y); ++y)
             for (int x = 0; x < int(late.size.x); ++x)
