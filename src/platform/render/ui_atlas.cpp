@@ -1,6 +1,7 @@
 #include "platform/render/ui_atlas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/render/gl_device.h"
 #include "platform/render/render_system.h"
@@ -153,6 +154,14 @@ struct AtlasEntry {
 void UploadInto(const Texture& t, const AtlasPage::Slot& s) {
     const int w = t.Width(), h = t.Height();
     const uint8_t* px = t.Pixels().data();
+    // Pages are RGBA: an alpha-only glyph page goes in as white with its alpha, which is
+    // how it samples on its own.
+    std::vector<uint8_t> rgba;
+    if (t.Format() == TextureFormat::Alpha8) {
+        rgba.assign(size_t(w) * h * 4, 255);
+        for (size_t i = 0, n = size_t(w) * h; i < n; ++i) rgba[i * 4 + 3] = px[i];
+        px = rgba.data();
+    }
     gl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
     auto put = [&](int dx, int dy, int sx, int sy, int cw, int ch) {
@@ -195,7 +204,7 @@ UIAtlas::~UIAtlas() = default;
 bool UIAtlas::Fits(const Texture& t) {
     return !t.mipmaps && t.wrap == WrapMode::Clamp && t.Width() > 0 && t.Height() > 0 &&
            t.Width() <= kLargestSide && t.Height() <= kLargestSide &&
-           t.Pixels().size() == size_t(t.Width()) * t.Height() * 4;
+           t.Pixels().size() == size_t(t.Width()) * t.Height() * size_t(t.BytesPerTexel());
 }
 
 void UIAtlas::BeginFrame() {
@@ -262,3 +271,11 @@ UIAtlas::Place UIAtlas::PlaceOf(const Texture* texture) {
 }
 
 }  // namespace platform::gldev
+
+namespace platform {
+
+bool UIAtlasMayHold(const Texture& texture) {
+    return gldev::UIAtlas::Fits(texture);
+}
+
+}  // namespace platform
