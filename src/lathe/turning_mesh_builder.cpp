@@ -1,7 +1,6 @@
 #include "lathe/turning_mesh_builder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -366,8 +365,12 @@ void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
 namespace {
 
 // Equal bits give equal rings; a float comparison would take -0 for 0.
+// (memcpy rather than std::bit_cast: the browser build's standard library has none.)
 uint64_t Bits(Vec2 v) {
-    return std::bit_cast<uint64_t>(v);
+    static_assert(sizeof(Vec2) == sizeof(uint64_t));
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 
 bool SameBits(Vec2 a, Vec2 b) {
