@@ -254,7 +254,7 @@ void TurningMeshBuilder::WriteRingTriangles(size_t k) {
     for (size_t i = 0; i < size; ++i) tri[i] = t[i] + first;
 }
 
-void TurningMeshBuilder::WriteCaps(const BuildParams& bp) {
+void TurningMeshBuilder::WriteCapVertices(const BuildParams& bp) {
     // Left cap around the first ring, right cap around the last: a centre and a copy of
     // the ring each, after every ring; all but the positions are the same every build.
     const size_t ring = angles.Size();
@@ -269,8 +269,13 @@ void TurningMeshBuilder::WriteCaps(const BuildParams& bp) {
     std::copy(capNormals.begin(), capNormals.end(),
               mesh->normals.begin() + static_cast<std::ptrdiff_t>(L));
     std::fill(mesh->uv2.begin() + static_cast<std::ptrdiff_t>(L), mesh->uv2.end(), Vec2(0, 0));
-    uint32_t* tri = mesh->indices.data() + (e.size() - 1) * (ring - 1) * 6;  // after every ring's
-    const uint32_t first = static_cast<uint32_t>(L);
+}
+
+void TurningMeshBuilder::WriteCapTriangles(const BuildParams& bp) {
+    // After every joined ring's block, with the caps' first vertex after every ring.
+    const size_t ring = angles.Size();
+    uint32_t* tri = mesh->indices.data() + (bp.edge->size() - 1) * (ring - 1) * 6;
+    const auto first = static_cast<uint32_t>(records.size() * ring);
     for (size_t i = 0; i < capTriangles.size(); ++i) tri[i] = capTriangles[i] + first;
 }
 
@@ -327,8 +332,12 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     const bool reuse = allowReuse && sameRules && last.valid && mesh->Version() == last.version &&
                        last.x0 == bp.x0 && last.lx == bp.lx && last.ly == bp.ly && last.W == bp.W &&
                        last.H == bp.H && LastLayoutIntact(static_cast<size_t>(N));
+    const TurningController::EdgeChange& change = c->LastEdgeChange();
     if (reuse) {
-        RebuildChanged(bp);
+        // The controller knows which ends its last change kept; they hold only if this
+        // builder saw the edge just before that change.
+        const bool known = change.serial == last.edgeSerial + 1;
+        RebuildChanged(bp, known ? change.keptFront : 0, known ? change.keptBack : 0);
         ++reusedBuilds;
     } else {
         BuildRecords(e);
@@ -340,7 +349,7 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     if (rulesFallThrough) platform::Log("null null null");
 
     mesh->MarkChanged();
-    last = LastBuild{true, mesh->Version(), bp.x0, bp.lx, bp.ly, bp.W, bp.H};
+    last = LastBuild{true, mesh->Version(), change.serial, bp.x0, bp.lx, bp.ly, bp.W, bp.H};
 }
 
 bool TurningMeshBuilder::LastLayoutIntact(size_t N) const {
@@ -360,7 +369,8 @@ void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
         WriteRing(k, bp);
         if (k > 0 && records[k].skip == 0) WriteRingTriangles(k);
     }
-    WriteCaps(bp);
+    WriteCapVertices(bp);
+    WriteCapTriangles(bp);
 }
 
 namespace {
@@ -383,7 +393,8 @@ bool SameBits(const Vec2* a, const Vec2* b, size_t count) {
 
 }  // namespace
 
-void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
+void TurningMeshBuilder::RebuildChanged(const BuildParams& bp, size_t knownFront,
+                                        size_t knownBack) {
     // A ring's vertices depend only on its edge point (and the settings checked above),
     // its position only on the rings before it, and a record only on its point and the
     // two neighbours. So: find the edge points the change left alone at both ends,
@@ -392,13 +403,14 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const std::vector<Vec2>& e = *bp.edge;
     const size_t n1 = e.size(), n0 = lastEdge.size();
     const size_t common = std::min(n0, n1);
-    // Eight points (64 bytes) to a comparison, then one at a time.
+    // From the ends known to be kept, eight points (64 bytes) to a comparison, then one at
+    // a time.
     constexpr size_t kStep = 8;
     const Vec2 *now = e.data(), *before = lastEdge.data();
-    size_t F = 0;
+    size_t F = std::min(knownFront, common);
     while (F + kStep <= common && SameBits(now + F, before + F, kStep)) F += kStep;
     while (F < common && SameBits(now[F], before[F])) ++F;
-    size_t B = 0;
+    size_t B = std::min(knownBack, common - F);
     while (B + kStep <= common - F &&
            SameBits(now + n1 - B - kStep, before + n0 - B - kStep, kStep))
         B += kStep;
@@ -460,12 +472,18 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const size_t V = count * ring + 2 * N + 4;
     const size_t oldV = mesh->vertices.size();
     const bool moved = newSuffix != oldSuffix;  // rings gained or lost
+    // The caps copy the first and last rings: rewritten when either of those was,
+    // otherwise moved with the rings before them.
+    const bool rewritten = P < newSuffix;
+    const bool capVertices = rewritten && (P == 0 || S == 0);
+    const size_t capV = 2 * N + 4;
+    const size_t moveCount = S * ring + (capVertices ? 0 : capV);
     auto moveTail = [&](auto& arr) {
         using T = typename std::decay_t<decltype(arr)>::value_type;
         if (!moved) return;
         if (newSuffix > oldSuffix) arr.resize(std::max(V, oldV));
         std::memmove(arr.data() + newSuffix * ring, arr.data() + oldSuffix * ring,
-                     S * ring * sizeof(T));
+                     moveCount * sizeof(T));
         arr.resize(V);
     };
     moveTail(mesh->vertices);
@@ -486,11 +504,10 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
         WriteRingTriangles(k);
         ++blocks;
     }
-    // The caps copy the first and last rings and close the arrays: written when either
-    // of those rings was, or when the caps' vertices or triangles have another place.
-    const bool rewritten = P < newSuffix;
-    const bool caps = count != oldCount || n1 != n0 || (rewritten && (P == 0 || S == 0));
-    if (caps) WriteCaps(bp);
+    if (capVertices) WriteCapVertices(bp);
+    // The caps' triangles name their first vertex and follow every block.
+    const bool capTris = count != oldCount || n1 != n0;
+    if (capTris) WriteCapTriangles(bp);
 
     // The edge for the next build: only its changed middle while its length stays.
     const auto from = static_cast<std::ptrdiff_t>(F), kept = static_cast<std::ptrdiff_t>(B);
@@ -499,9 +516,9 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     else
         lastEdge.assign(e.begin(), e.end());
 
-    writtenBytes = (moved ? S * ring * kVertexBytes : 0) + (newSuffix - P) * ring * kVertexBytes +
-                   blocks * 6 * N * sizeof(uint32_t) +
-                   (caps ? (2 * N + 4) * kVertexBytes + 6 * N * sizeof(uint32_t) : 0);
+    writtenBytes = (moved ? moveCount * kVertexBytes : 0) + (newSuffix - P) * ring * kVertexBytes +
+                   blocks * 6 * N * sizeof(uint32_t) + (capVertices ? capV * kVertexBytes : 0) +
+                   (capTris ? 6 * N * sizeof(uint32_t) : 0);
 }
 
 }  // namespace game
