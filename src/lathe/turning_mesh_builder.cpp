@@ -177,13 +177,6 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
     for (uint32_t j = 0; j < n32; ++j)
         capTriangles.insert(capTriangles.end(),
                             {rightCentre, rightCentre + 2 + j, rightCentre + 1 + j});
-    blockTemplate.resize(static_cast<size_t>(N) * 6);
-    for (uint32_t j = 0; j + 1 < ring; ++j) {
-        uint32_t* t = blockTemplate.data() + static_cast<size_t>(j) * 6;
-        const uint32_t prev = j - static_cast<uint32_t>(ring);  // wraps: the ring before
-        t[0] = j, t[1] = j + 1, t[2] = prev;
-        t[3] = prev, t[4] = j + 1, t[5] = prev + 1;
-    }
 }
 
 void TurningMeshBuilder::FillRingColumns(const AngleColumns& a, float m, float B, float nx,
@@ -242,16 +235,35 @@ void TurningMeshBuilder::WriteRing(size_t k, const BuildParams& bp) {
 
 void TurningMeshBuilder::WriteRingTriangles(size_t k) {
     // Every edge point after the first joins its first ring to the ring before, so the
-    // block of point i is the (i - 1)-th.
+    // block of point i is the (i - 1)-th. Quad j is (j, j + 1, p, p, j + 1, p + 1) with p
+    // = j - ring, plus the ring's first vertex.
     const EdgeVertexProp& rec = records[k];
-    const size_t size = blockTemplate.size();
-    uint32_t* tri = mesh->indices.data() + static_cast<size_t>(rec.edgeIndex - 1) * size;
-    const uint32_t first = static_cast<uint32_t>(k * angles.Size());
-    const uint32_t* t = blockTemplate.data();
-    // Unrolled: the suffix's blocks are rewritten whenever rings are gained or lost, and
-    // this loop is then bound by its stores.
-#pragma GCC unroll 8
-    for (size_t i = 0; i < size; ++i) tri[i] = t[i] + first;
+    const auto ring = static_cast<uint32_t>(angles.Size());
+    const size_t N = ring - 1;
+    uint32_t* tri = mesh->indices.data() + static_cast<size_t>(rec.edgeIndex - 1) * 6 * N;
+    const auto first = static_cast<uint32_t>(k * ring);
+    // Two quads to three vector stores, from offsets in registers rather than a table in
+    // memory: the suffix's blocks are rewritten whenever rings are gained or lost, and
+    // this loop is then bound by its stores. The offsets wrap below 0 as the sums do.
+    using U4 = uint32_t __attribute__((vector_size(16)));
+    const U4 a = {0, 1, 0 - ring, 0 - ring};
+    const U4 b = {1, 1 - ring, 1, 2};
+    const U4 c = {1 - ring, 1 - ring, 2, 2 - ring};
+    size_t j = 0;
+    for (; j + 2 <= N; j += 2) {
+        const uint32_t base = first + static_cast<uint32_t>(j);
+        const U4 v = {base, base, base, base};
+        const U4 o0 = v + a, o1 = v + b, o2 = v + c;
+        uint32_t* t = tri + j * 6;
+        std::memcpy(t, &o0, sizeof o0);
+        std::memcpy(t + 4, &o1, sizeof o1);
+        std::memcpy(t + 8, &o2, sizeof o2);
+    }
+    for (; j < N; ++j) {
+        const uint32_t q = first + static_cast<uint32_t>(j), p = q - ring;
+        uint32_t* t = tri + j * 6;
+        t[0] = q, t[1] = q + 1, t[2] = p, t[3] = p, t[4] = q + 1, t[5] = p + 1;
+    }
 }
 
 void TurningMeshBuilder::WriteCapVertices(const BuildParams& bp) {

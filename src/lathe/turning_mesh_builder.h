@@ -119,9 +119,6 @@ private:
     AngleColumns angles;
     // Scratch for one ring: x, the height and the normal at each angle.
     std::vector<float> ringPX, ringY, ringNX, ringNY, ringNZ;
-    // The index block of a joined ring with its first vertex at 0 (values wrap below 0):
-    // ring k's block is this plus k * (N + 1).
-    std::vector<uint32_t> blockTemplate;
     // The caps' texture coordinates, normals and triangles (first cap vertex at 0).
     std::vector<Vec2> capUV;
     std::vector<Vec3> capNormals;
