@@ -4,6 +4,7 @@
 //  - the polygon is none or has at least 3 points;
 //  - the edge has n - 2 points and the bounds n - 3 (both empty while cut through);
 //  - the listeners ran exactly once per change (and not at all for an ignored Clip);
+//  - the edge points a cut says it kept at either end are the edge before it;
 //  - the turned mesh has the sizes its profile asks for, every index in range, and the
 //    rebuild that reuses untouched rings equals a full rebuild;
 //  - a twin workpiece that subtracts every sweep from its whole polygon (no window) holds
@@ -18,10 +19,10 @@
 #include <vector>
 
 #include "lathe/chisel_shape.h"
+#include "lathe/touch_drag_chisel.h"
 #include "lathe/turning_chisel.h"
 #include "lathe/turning_controller.h"
 #include "lathe/turning_mesh_builder.h"
-#include "lathe/touch_drag_chisel.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/node.h"
@@ -68,6 +69,29 @@ template <class T>
 bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() &&
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// The ends a change says it kept (the mesh builder trusts them) are the edge before it,
+// bit for bit.
+void CheckKeptEnds(const game::TurningController& wood, const std::vector<Vec2>& before,
+                   uint64_t serial) {
+    const auto& c = wood.LastEdgeChange();
+    const std::vector<Vec2>& now = wood.Edge();
+    if (c.serial == serial) {  // a difference the clipper refused leaves everything
+        Check(SameBits(now, before), "the edge changed without advancing the serial");
+        return;
+    }
+    Check(c.serial == serial + 1, "one cut advanced the serial more than once");
+    Check(c.keptFront + c.keptBack <= std::min(before.size(), now.size()),
+          "kept ends longer than the edge");
+    if (c.keptFront + c.keptBack > std::min(before.size(), now.size())) return;
+    Check(
+        c.keptFront == 0 || std::memcmp(now.data(), before.data(), c.keptFront * sizeof(Vec2)) == 0,
+        "a kept front point changed");
+    Check(c.keptBack == 0 || std::memcmp(now.data() + now.size() - c.keptBack,
+                                         before.data() + before.size() - c.keptBack,
+                                         c.keptBack * sizeof(Vec2)) == 0,
+          "a kept back point changed");
 }
 
 void CheckWorkpiece(const Rig& r) {
@@ -187,8 +211,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(overlap == r.twin->OverlapChisel(r.chisel->clipPoints, r.chisel->bound),
                   "broad phase differs from the full difference's");
             if (overlap) {
+                const std::vector<Vec2> edgeBefore = r.wood->Edge();
+                const auto serial = r.wood->LastEdgeChange().serial;
                 r.wood->Clip(*r.chisel);
                 r.twin->Clip(*r.chisel);
+                CheckKeptEnds(*r.wood, edgeBefore, serial);
             }
             r.chisel->previousPosition = to;
             r.chiselNode->SetLocalPosition(Vec3(to, 0));

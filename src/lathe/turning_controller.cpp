@@ -45,6 +45,7 @@ TurningController::~TurningController() = default;
 void TurningController::Awake() {
     edge.clear();
     bounds.clear();
+    edgeChange = {edgeChange.serial + 1, 0, 0};
 }
 
 void TurningController::Start() {
@@ -60,6 +61,7 @@ void TurningController::Start() {
 void TurningController::OnDestroy() {
     edge = {};
     bounds = {};
+    edgeChange = {edgeChange.serial + 1, 0, 0};
     postChangeShapeAction.clear();
 }
 
@@ -105,6 +107,7 @@ void TurningController::ResetState() {
 void TurningController::ExtractEdge() {
     edge.clear();
     bounds.clear();
+    edgeChange = {edgeChange.serial + 1, 0, 0};
     if (!polygon) return;
     const std::vector<FixedPoint>& p = *polygon;
     const size_t n = p.size();
@@ -152,6 +155,7 @@ void TurningController::UpdateEdge(size_t keepFront, size_t keepBack) {
     const size_t bBack = std::min(clampKeep(keepBack, 2, limitB), limitB - bFront);
     resizeMiddle(edge, eBack, edgeCount);
     resizeMiddle(bounds, bBack, boxCount);
+    edgeChange = {edgeChange.serial + 1, eFront, eBack};
     for (size_t k = eFront; k < edgeCount - eBack; ++k) {
         const Vec2 q = MathExtension::ToVector2(p[k + 1]);
         edge[k] = Vec2(q.x, -q.y);

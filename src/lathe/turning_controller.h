@@ -9,6 +9,7 @@
 //    back along the axis. The node's local x is the workpiece's middle.
 // Edge: the profile points with y negated (the local radius for an axis at y = 0);
 // bounds: one box per profile segment, in polygon coordinates.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -66,6 +67,15 @@ public:
     // (the outer surface is the largest radius among them), never the first one found
     // walking forward.
     std::optional<std::vector<Vec2>> Points() const;
+    // The last change of the edge: a serial that every extraction advances, and how many
+    // points at each end that change left as they were (bit for bit, the kept back ones
+    // perhaps moved); 0 and 0 after a full extraction. A listener that saw the edge of
+    // serial - 1 needs to look only between them.
+    struct EdgeChange {
+        uint64_t serial = 0;
+        size_t keptFront = 0, keptBack = 0;
+    };
+    const EdgeChange& LastEdgeChange() const { return edgeChange; }
 
     void AddPostShapeChangeAction(std::function<void()> action);
     void PostShapeChange();
@@ -122,6 +132,7 @@ private:
     std::vector<FixedPoint> spliced;
     int detachedCount = 0;
     int localClips = 0;
+    EdgeChange edgeChange;
 };
 
 }  // namespace game

@@ -176,13 +176,6 @@ void TurningMeshBuilder::PrepareRules(const SinCosTable::Values& table) {
     for (uint32_t j = 0; j < n32; ++j)
         capTriangles.insert(capTriangles.end(),
                             {rightCentre, rightCentre + 2 + j, rightCentre + 1 + j});
-    blockTemplate.resize(static_cast<size_t>(N) * 6);
-    for (uint32_t j = 0; j + 1 < ring; ++j) {
-        uint32_t* t = blockTemplate.data() + static_cast<size_t>(j) * 6;
-        const uint32_t prev = j - static_cast<uint32_t>(ring);  // wraps: the ring before
-        t[0] = j, t[1] = j + 1, t[2] = prev;
-        t[3] = prev, t[4] = j + 1, t[5] = prev + 1;
-    }
 }
 
 void TurningMeshBuilder::FillRingColumns(const AngleColumns& a, float m, float B, float nx,
@@ -241,19 +234,38 @@ void TurningMeshBuilder::WriteRing(size_t k, const BuildParams& bp) {
 
 void TurningMeshBuilder::WriteRingTriangles(size_t k) {
     // Every edge point after the first joins its first ring to the ring before, so the
-    // block of point i is the (i - 1)-th.
+    // block of point i is the (i - 1)-th. Quad j is (j, j + 1, p, p, j + 1, p + 1) with p
+    // = j - ring, plus the ring's first vertex.
     const EdgeVertexProp& rec = records[k];
-    const size_t size = blockTemplate.size();
-    uint32_t* tri = mesh->indices.data() + static_cast<size_t>(rec.edgeIndex - 1) * size;
-    const uint32_t first = static_cast<uint32_t>(k * angles.Size());
-    const uint32_t* t = blockTemplate.data();
-    // Unrolled: the suffix's blocks are rewritten whenever rings are gained or lost, and
-    // this loop is then bound by its stores.
-#pragma GCC unroll 8
-    for (size_t i = 0; i < size; ++i) tri[i] = t[i] + first;
+    const auto ring = static_cast<uint32_t>(angles.Size());
+    const size_t N = ring - 1;
+    uint32_t* tri = mesh->indices.data() + static_cast<size_t>(rec.edgeIndex - 1) * 6 * N;
+    const auto first = static_cast<uint32_t>(k * ring);
+    // Two quads to three vector stores, from offsets in registers rather than a table in
+    // memory: the suffix's blocks are rewritten whenever rings are gained or lost, and
+    // this loop is then bound by its stores. The offsets wrap below 0 as the sums do.
+    using U4 = uint32_t __attribute__((vector_size(16)));
+    const U4 a = {0, 1, 0 - ring, 0 - ring};
+    const U4 b = {1, 1 - ring, 1, 2};
+    const U4 c = {1 - ring, 1 - ring, 2, 2 - ring};
+    size_t j = 0;
+    for (; j + 2 <= N; j += 2) {
+        const uint32_t base = first + static_cast<uint32_t>(j);
+        const U4 v = {base, base, base, base};
+        const U4 o0 = v + a, o1 = v + b, o2 = v + c;
+        uint32_t* t = tri + j * 6;
+        std::memcpy(t, &o0, sizeof o0);
+        std::memcpy(t + 4, &o1, sizeof o1);
+        std::memcpy(t + 8, &o2, sizeof o2);
+    }
+    for (; j < N; ++j) {
+        const uint32_t q = first + static_cast<uint32_t>(j), p = q - ring;
+        uint32_t* t = tri + j * 6;
+        t[0] = q, t[1] = q + 1, t[2] = p, t[3] = p, t[4] = q + 1, t[5] = p + 1;
+    }
 }
 
-void TurningMeshBuilder::WriteCaps(const BuildParams& bp) {
+void TurningMeshBuilder::WriteCapVertices(const BuildParams& bp) {
     // Left cap around the first ring, right cap around the last: a centre and a copy of
     // the ring each, after every ring; all but the positions are the same every build.
     const size_t ring = angles.Size();
@@ -268,8 +280,13 @@ void TurningMeshBuilder::WriteCaps(const BuildParams& bp) {
     std::copy(capNormals.begin(), capNormals.end(),
               mesh->normals.begin() + static_cast<std::ptrdiff_t>(L));
     std::fill(mesh->uv2.begin() + static_cast<std::ptrdiff_t>(L), mesh->uv2.end(), Vec2(0, 0));
-    uint32_t* tri = mesh->indices.data() + (e.size() - 1) * (ring - 1) * 6;  // after every ring's
-    const uint32_t first = static_cast<uint32_t>(L);
+}
+
+void TurningMeshBuilder::WriteCapTriangles(const BuildParams& bp) {
+    // After every joined ring's block, with the caps' first vertex after every ring.
+    const size_t ring = angles.Size();
+    uint32_t* tri = mesh->indices.data() + (bp.edge->size() - 1) * (ring - 1) * 6;
+    const auto first = static_cast<uint32_t>(records.size() * ring);
     for (size_t i = 0; i < capTriangles.size(); ++i) tri[i] = capTriangles[i] + first;
 }
 
@@ -326,8 +343,12 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     const bool reuse = allowReuse && sameRules && last.valid && mesh->Version() == last.version &&
                        last.x0 == bp.x0 && last.lx == bp.lx && last.ly == bp.ly && last.W == bp.W &&
                        last.H == bp.H && LastLayoutIntact(static_cast<size_t>(N));
+    const TurningController::EdgeChange& change = c->LastEdgeChange();
     if (reuse) {
-        RebuildChanged(bp);
+        // The controller knows which ends its last change kept; they hold only if this
+        // builder saw the edge just before that change.
+        const bool known = change.serial == last.edgeSerial + 1;
+        RebuildChanged(bp, known ? change.keptFront : 0, known ? change.keptBack : 0);
         ++reusedBuilds;
     } else {
         BuildRecords(e);
@@ -339,7 +360,7 @@ void TurningMeshBuilder::Rebuild(bool allowReuse) {
     if (rulesFallThrough) platform::Log("null null null");
 
     mesh->MarkChanged();
-    last = LastBuild{true, mesh->Version(), bp.x0, bp.lx, bp.ly, bp.W, bp.H};
+    last = LastBuild{true, mesh->Version(), change.serial, bp.x0, bp.lx, bp.ly, bp.W, bp.H};
 }
 
 bool TurningMeshBuilder::LastLayoutIntact(size_t N) const {
@@ -359,7 +380,8 @@ void TurningMeshBuilder::RebuildAll(const BuildParams& bp) {
         WriteRing(k, bp);
         if (k > 0 && records[k].skip == 0) WriteRingTriangles(k);
     }
-    WriteCaps(bp);
+    WriteCapVertices(bp);
+    WriteCapTriangles(bp);
 }
 
 namespace {
@@ -386,7 +408,8 @@ bool SameBits(const Vec2* a, const Vec2* b, size_t count) {
 
 }  // namespace
 
-void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
+void TurningMeshBuilder::RebuildChanged(const BuildParams& bp, size_t knownFront,
+                                        size_t knownBack) {
     // A ring's vertices depend only on its edge point (and the settings checked above),
     // its position only on the rings before it, and a record only on its point and the
     // two neighbours. So: find the edge points the change left alone at both ends,
@@ -395,13 +418,14 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const std::vector<Vec2>& e = *bp.edge;
     const size_t n1 = e.size(), n0 = lastEdge.size();
     const size_t common = std::min(n0, n1);
-    // Eight points (64 bytes) to a comparison, then one at a time.
+    // From the ends known to be kept, eight points (64 bytes) to a comparison, then one at
+    // a time.
     constexpr size_t kStep = 8;
     const Vec2 *now = e.data(), *before = lastEdge.data();
-    size_t F = 0;
+    size_t F = std::min(knownFront, common);
     while (F + kStep <= common && SameBits(now + F, before + F, kStep)) F += kStep;
     while (F < common && SameBits(now[F], before[F])) ++F;
-    size_t B = 0;
+    size_t B = std::min(knownBack, common - F);
     while (B + kStep <= common - F &&
            SameBits(now + n1 - B - kStep, before + n0 - B - kStep, kStep))
         B += kStep;
@@ -463,12 +487,18 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     const size_t V = count * ring + 2 * N + 4;
     const size_t oldV = mesh->vertices.size();
     const bool moved = newSuffix != oldSuffix;  // rings gained or lost
+    // The caps copy the first and last rings: rewritten when either of those was,
+    // otherwise moved with the rings before them.
+    const bool rewritten = P < newSuffix;
+    const bool capVertices = rewritten && (P == 0 || S == 0);
+    const size_t capV = 2 * N + 4;
+    const size_t moveCount = S * ring + (capVertices ? 0 : capV);
     auto moveTail = [&](auto& arr) {
         using T = typename std::decay_t<decltype(arr)>::value_type;
         if (!moved) return;
         if (newSuffix > oldSuffix) arr.resize(std::max(V, oldV));
         std::memmove(arr.data() + newSuffix * ring, arr.data() + oldSuffix * ring,
-                     S * ring * sizeof(T));
+                     moveCount * sizeof(T));
         arr.resize(V);
     };
     moveTail(mesh->vertices);
@@ -489,11 +519,10 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
         WriteRingTriangles(k);
         ++blocks;
     }
-    // The caps copy the first and last rings and close the arrays: written when either
-    // of those rings was, or when the caps' vertices or triangles have another place.
-    const bool rewritten = P < newSuffix;
-    const bool caps = count != oldCount || n1 != n0 || (rewritten && (P == 0 || S == 0));
-    if (caps) WriteCaps(bp);
+    if (capVertices) WriteCapVertices(bp);
+    // The caps' triangles name their first vertex and follow every block.
+    const bool capTris = count != oldCount || n1 != n0;
+    if (capTris) WriteCapTriangles(bp);
 
     // The edge for the next build: only its changed middle while its length stays.
     const auto from = static_cast<std::ptrdiff_t>(F), kept = static_cast<std::ptrdiff_t>(B);
@@ -502,9 +531,9 @@ void TurningMeshBuilder::RebuildChanged(const BuildParams& bp) {
     else
         lastEdge.assign(e.begin(), e.end());
 
-    writtenBytes = (moved ? S * ring * kVertexBytes : 0) + (newSuffix - P) * ring * kVertexBytes +
-                   blocks * 6 * N * sizeof(uint32_t) +
-                   (caps ? (2 * N + 4) * kVertexBytes + 6 * N * sizeof(uint32_t) : 0);
+    writtenBytes = (moved ? moveCount * kVertexBytes : 0) + (newSuffix - P) * ring * kVertexBytes +
+                   blocks * 6 * N * sizeof(uint32_t) + (capVertices ? capV * kVertexBytes : 0) +
+                   (capTris ? 6 * N * sizeof(uint32_t) : 0);
 }
 
 }  // namespace game

@@ -80,6 +80,7 @@ private:
     struct LastBuild {
         bool valid = false;
         uint64_t version = 0;
+        uint64_t edgeSerial = 0;  // the controller's edge change it was built from
         float x0 = 0, lx = 0, ly = 0, W = 0, H = 0;
     };
     void PrepareRules(const SinCosTable::Values& table);
@@ -97,9 +98,14 @@ private:
     void WriteRing(size_t k, const BuildParams& bp);
     // The triangles joining ring k (the first ring of its edge point) to the ring before.
     void WriteRingTriangles(size_t k);
-    void WriteCaps(const BuildParams& bp);
+    // The caps' vertices (after every ring) and triangles (after every block).
+    void WriteCapVertices(const BuildParams& bp);
+    void WriteCapTriangles(const BuildParams& bp);
     void RebuildAll(const BuildParams& bp);
-    void RebuildChanged(const BuildParams& bp);
+    // knownFront and knownBack: edge points at each end known to be as the last build saw
+    // them (from the controller's last change), so the search for the changed ones
+    // starts there.
+    void RebuildChanged(const BuildParams& bp, size_t knownFront, size_t knownBack);
     // The arrays still have the sizes the last build gave them.
     bool LastLayoutIntact(size_t N) const;
 
@@ -113,9 +119,6 @@ private:
     AngleColumns angles;
     // Scratch for one ring: x, the height and the normal at each angle.
     std::vector<float> ringPX, ringY, ringNX, ringNY, ringNZ;
-    // The index block of a joined ring with its first vertex at 0 (values wrap below 0):
-    // ring k's block is this plus k * (N + 1).
-    std::vector<uint32_t> blockTemplate;
     // The caps' texture coordinates, normals and triangles (first cap vertex at 0).
     std::vector<Vec2> capUV;
     std::vector<Vec3> capNormals;

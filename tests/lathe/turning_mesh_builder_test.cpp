@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -300,17 +301,36 @@ TEST_F(TurningMeshBuilderTest, IncrementalBuildOfEachKindOfCutEqualsAFullBuild) 
         const float x = -0.45f + 0.06f * static_cast<float>(i);
         controller->ClipPolygon(Rect(x, -2, x + 0.01f, -0.95f));
     }
+    size_t keptInTheMiddle = 0;
     for (const Case& c : cases) {
         const int reusedBefore = builder->ReusedBuildCount();
+        const std::vector<Vec2> before = controller->Edge();
+        const auto serial = controller->LastEdgeChange().serial;
         controller->ClipPolygon(c.clip);
         ASSERT_TRUE(controller->polygon) << c.what;
         EXPECT_EQ(builder->ReusedBuildCount(), reusedBefore + 1) << c.what;
+        // The ends the controller says it kept (the builder starts its search there) are
+        // the edge before, bit for bit.
+        const auto& change = controller->LastEdgeChange();
+        const std::vector<Vec2>& now = controller->Edge();
+        EXPECT_EQ(change.serial, serial + 1) << c.what;
+        ASSERT_LE(change.keptFront + change.keptBack, std::min(before.size(), now.size()))
+            << c.what;
+        auto sameEnd = [](const Vec2* a, const Vec2* b, size_t count) {
+            return count == 0 || std::memcmp(a, b, count * sizeof(Vec2)) == 0;
+        };
+        EXPECT_TRUE(sameEnd(now.data(), before.data(), change.keptFront)) << c.what;
+        EXPECT_TRUE(sameEnd(now.data() + now.size() - change.keptBack,
+                            before.data() + before.size() - change.keptBack, change.keptBack))
+            << c.what;
+        keptInTheMiddle += std::min(change.keptFront, change.keptBack);
         const double written = static_cast<double>(builder->LastWrittenBytes());
         EXPECT_TRUE(EqualsFullBuild(*builder)) << c.what;
         // The full build writes every byte.
         const double whole = static_cast<double>(builder->LastWrittenBytes());
         EXPECT_LE(written, c.share * whole) << c.what << ": " << written / whole;
     }
+    EXPECT_GT(keptInTheMiddle, 0u);  // the cuts between the ends kept both
 }
 
 TEST_F(TurningMeshBuilderTest, ReusingUntouchedRingsGivesTheSameArraysAsAFullBuild) {
