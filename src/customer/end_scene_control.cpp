@@ -45,6 +45,10 @@ void EndSceneControl::SetShowMaterial(platform::MaterialPtr material) {
     if (currentRole) currentRole->SetShoeMaterial(std::move(material), ShowID);
 }
 
+void EndSceneControl::SetShowDiamonds(std::vector<int> kinds) {
+    if (currentRole) currentRole->SetDiamonds(std::move(kinds));
+}
+
 platform::Routine EndSceneControl::ShowEndAnimation() {
     co_await platform::Wait(0.5f);
     if (platform::Camera* cam = platform::Camera::Main()) {

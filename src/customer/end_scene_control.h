@@ -27,6 +27,8 @@ public:
     void SetRoles(int roleId, int showId);
     void Show();
     void SetShowMaterial(platform::MaterialPtr material);
+    // The stones the player set (one kind per hole of the heel) go into the worn shoes.
+    void SetShowDiamonds(std::vector<int> kinds);
     platform::Routine ShowEndAnimation();
     void EndShow();
     // A square photo of her from the main camera's place, into `photo`; taken 0.7 s after

@@ -238,8 +238,10 @@ void GameScene::ImbueDiamondNext() {
     if (imbueControl) imbueControl->Hide();
     if (customerUI) customerUI->CompleteStep(4);
     ShowEnd();
-    if (endControl)
+    if (endControl) {
         endControl->SetShowMaterial(paintControl ? paintControl->GetPanitMaterial() : nullptr);
+        if (imbueControl) endControl->SetShowDiamonds(imbueControl->setKinds);
+    }
 }
 
 void GameScene::ShowEnd() {
