@@ -94,8 +94,10 @@ bool RoleShow::ApplyDiamonds() {
         platform::Node* stone = platform::Resources::Instantiate(path, scratch);
         auto* r = stone ? stone->GetComponentInChildren<platform::MeshRenderer>(true) : nullptr;
         auto* f = r ? r->GetNode()->GetComponent<platform::MeshFilter>() : nullptr;
-        if (f && f->sharedMesh) it->second = {f->sharedMesh, r->SharedMaterials()};
-        else platform::Log("RoleShow: no stone \"" + path + "\" to wear; the stock gem stays");
+        if (f && f->sharedMesh)
+            it->second = {f->sharedMesh, r->SharedMaterials()};
+        else
+            platform::Log("RoleShow: no stone \"" + path + "\" to wear; the stock gem stays");
         return it->second;
     };
     bool dressed = true;
