@@ -115,6 +115,8 @@ void MainGamePlayer::Frame() {
     gauge = Gauge{};
     // Between the diamonds and the result the customer shows the shoe off.
     if (step == std::string_view("diamonds")) Enter("show");
+    // The close view of her shoes that opens the show, then the whole of her posing.
+    if (step == std::string_view("show") && inStep == 32) Shot("show-close");
     if (step == std::string_view("show") && inStep == 100) Shot("show");
 }
 

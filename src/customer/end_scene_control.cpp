@@ -45,6 +45,10 @@ void EndSceneControl::SetShowMaterial(platform::MaterialPtr material) {
     if (currentRole) currentRole->SetShoeMaterial(std::move(material), ShowID);
 }
 
+void EndSceneControl::SetShowDiamonds(std::vector<int> kinds) {
+    if (currentRole) currentRole->SetDiamonds(std::move(kinds));
+}
+
 platform::Routine EndSceneControl::ShowEndAnimation() {
     co_await platform::Wait(0.5f);
     if (platform::Camera* cam = platform::Camera::Main()) {
@@ -54,13 +58,16 @@ platform::Routine EndSceneControl::ShowEndAnimation() {
         const Vec3 startPos = camNode->Position();
         const Vec3 endEuler(7.118f, 1.273f, 0.469f);
         const Vec3 endPos(0.03f, 0.96f, -2.23f);
+        platform::Ref<platform::Camera> camRef(cam);
+        const float startFov = cam->fieldOfView;
         float timer = 0;
         while (timer < 0.5f) {
             timer += platform::GetTime().deltaTime;
             float t = std::min(timer / 0.5f, 1.f);
-            if (!camNode) break;
+            if (!camNode || !camRef) break;
             camNode->SetEulerAngles(startEuler + (endEuler - startEuler) * t);
             camNode->SetPosition(startPos + (endPos - startPos) * t);
+            camRef->fieldOfView = startFov + (kWholeFieldOfView - startFov) * t;
             co_await platform::EndOfFrame();
         }
     } else {

@@ -16,6 +16,12 @@ namespace game {
 
 class EndSceneControl : public platform::Component {
 public:
+    // The camera's vertical field of view on the close view of her shoes that opens the
+    // show (the order flow narrows it on the way there), and on the whole figure, to which
+    // the end animation's glide widens it back.
+    static constexpr float kCloseFieldOfView = 40;
+    static constexpr float kWholeFieldOfView = 60;
+
     platform::Ref<platform::Node> scene1;        // scene: the working set
     platform::Ref<platform::Node> scene2;        // scene: the end stage
     std::vector<platform::Ref<RoleShow>> roles;  // scene: one figure per customer id
@@ -27,6 +33,8 @@ public:
     void SetRoles(int roleId, int showId);
     void Show();
     void SetShowMaterial(platform::MaterialPtr material);
+    // The stones the player set (one kind per hole of the heel) go into the worn shoes.
+    void SetShowDiamonds(std::vector<int> kinds);
     platform::Routine ShowEndAnimation();
     void EndShow();
     // A square photo of her from the main camera's place, into `photo`; taken 0.7 s after

@@ -1,7 +1,12 @@
 #include "customer/role_show.h"
 
+#include <map>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/resources/resources.h"
 
 namespace game {
 
@@ -31,8 +36,10 @@ void RoleShow::SetCurrentShow(int id) {
     if (id < 1 || id > static_cast<int>(shoeList.size()) || !shoeList[id - 1]) {
         platform::Log("RoleShow: no shoe model " + std::to_string(id));
         currentMR = nullptr;
+        shownId = 0;
         return;
     }
+    shownId = id;
     size_t i = static_cast<size_t>(id - 1);
     SetNodeActive(shoeList, i, true);
     SetNodeActive(shoeDiamondR, i, true);
@@ -52,6 +59,71 @@ void RoleShow::SetShoeMaterial(platform::MaterialPtr material, int id) {
     if (slot >= materials.size()) materials.resize(slot + 1);
     materials[slot] = std::move(material);
     currentMR->SetSharedMaterials(std::move(materials));
+}
+
+void RoleShow::SetDiamonds(std::vector<int> kinds) {
+    diamondKinds = std::move(kinds);
+    diamondsPending = !ApplyDiamonds();
+}
+
+void RoleShow::LateUpdate() {
+    if (diamondsPending) diamondsPending = !ApplyDiamonds();
+}
+
+// Gives the gems of the shown shoes the mesh and materials of the kinds set in their
+// holes; false while the figure's gems have not joined yet (they come with her skin).
+bool RoleShow::ApplyDiamonds() {
+    if (shownId < 1 || diamondKinds.empty()) return true;
+    const size_t shoe = static_cast<size_t>(shownId - 1);
+    struct Look {
+        platform::MeshPtr mesh;
+        std::vector<platform::MaterialPtr> materials;
+    };
+    // A stone of each kind as the diamond step sets it, made once under a hidden node
+    // to read its look from, and dropped.
+    std::map<int, Look> looks;
+    platform::Node* scratch = nullptr;
+    auto lookOf = [&](int kind) -> const Look& {
+        auto [it, added] = looks.try_emplace(kind);
+        if (!added) return it->second;
+        if (!scratch) {
+            scratch = platform::Node::Create("StoneLooks", GetNode());
+            scratch->SetActive(false);
+        }
+        const std::string path = "Items/Diamond" + std::to_string(kind);
+        platform::Node* stone = platform::Resources::Instantiate(path, scratch);
+        auto* r = stone ? stone->GetComponentInChildren<platform::MeshRenderer>(true) : nullptr;
+        auto* f = r ? r->GetNode()->GetComponent<platform::MeshFilter>() : nullptr;
+        if (f && f->sharedMesh)
+            it->second = {f->sharedMesh, r->SharedMaterials()};
+        else
+            platform::Log("RoleShow: no stone \"" + path + "\" to wear; the stock gem stays");
+        return it->second;
+    };
+    bool dressed = true;
+    for (auto* list : {&shoeDiamondR, &shoeDiamondL}) {
+        if (shoe >= list->size() || !(*list)[shoe]) continue;
+        platform::Node* holder = (*list)[shoe].Get();
+        if (holder->ChildCount() == 0) {
+            dressed = false;
+            continue;
+        }
+        if (holder->ChildCount() != diamondKinds.size())
+            platform::Log("RoleShow: " + std::to_string(diamondKinds.size()) + " stones set for " +
+                          std::to_string(holder->ChildCount()) + " holes of " + holder->name);
+        for (size_t g = 0; g < holder->ChildCount() && g < diamondKinds.size(); ++g) {
+            if (diamondKinds[g] <= 0) continue;
+            platform::Node* gem = holder->GetChild(g);
+            auto* filter = gem->GetComponent<platform::MeshFilter>();
+            auto* renderer = gem->GetComponent<platform::MeshRenderer>();
+            const Look& look = lookOf(diamondKinds[g]);
+            if (!filter || !renderer || !look.mesh) continue;
+            filter->sharedMesh = look.mesh;
+            renderer->SetSharedMaterials(look.materials);
+        }
+    }
+    if (scratch) platform::Destroy(scratch);
+    return dressed;
 }
 
 void RoleShow::ShowPose() {

@@ -24,10 +24,21 @@ public:
     void SetCurrentShow(int id);
     // Model 2 takes the painted material in its second slot, the others in their first.
     void SetShoeMaterial(platform::MaterialPtr material, int id);
+    // The stones the player set, one kind per hole in the heel's order ("Items/Diamond"
+    // + kind), go into the holes of both shown shoes, in place of the stock gem. A figure
+    // not yet dressed takes them when its gems join.
+    void SetDiamonds(std::vector<int> kinds);
     void ShowPose();
     platform::Routine PoseRoutine();
+    void LateUpdate() override;
 
     std::vector<int> posesFired;  // the pose numbers fired so far, in order
+    std::vector<int> diamondKinds;  // from SetDiamonds
+
+private:
+    bool ApplyDiamonds();
+    bool diamondsPending = false;
+    int shownId = 0;
 };
 
 }  // namespace game

@@ -238,12 +238,16 @@ void GameScene::ImbueDiamondNext() {
     if (imbueControl) imbueControl->Hide();
     if (customerUI) customerUI->CompleteStep(4);
     ShowEnd();
-    if (endControl)
+    if (endControl) {
         endControl->SetShowMaterial(paintControl ? paintControl->GetPanitMaterial() : nullptr);
+        if (imbueControl) endControl->SetShowDiamonds(imbueControl->setKinds);
+    }
 }
 
 void GameScene::ShowEnd() {
     if (endControl) endControl->Show();
+    // Close on her shoes first; the end animation widens the view to the whole of her.
+    StartRoutine(SetFieldOfView(EndSceneControl::kCloseFieldOfView, 0.5f));
     FlyCamera(Vec3(0, 0.549f, -0.609f), Vec3(46.151f, 0, 0), [this] {
         if (endControl) endControl->StartRoutine(endControl->ShowEndAnimation());
         if (customerUI) customerUI->Hide();

@@ -255,16 +255,22 @@ TEST_F(EndSceneTest, EndAnimationGlidesPosesAndCallsShowResultAtTwoSeconds) {
     end->SetRoles(2, 3);
     end->Show();
     Step();
+    auto* camera = cam->GetComponent<platform::Camera>();
+    camera->fieldOfView = game::EndSceneControl::kCloseFieldOfView;  // as the flow leaves it
     end->EndShow();
     Run(0.45f);
     EXPECT_EQ(cam->Position(), Vec3(0, 0.549f, -0.609f));  // waits 0.5 s
+    EXPECT_EQ(camera->fieldOfView, game::EndSceneControl::kCloseFieldOfView);
     Run(0.3f);
-    // Half way at 0.75 s, component by component (a frame is 1.3 degrees of it).
+    // Half way at 0.75 s, component by component (a frame is 1.3 degrees of it), the view
+    // widening with it.
     EXPECT_NEAR(cam->EulerAngles().x, (46.151f + 7.118f) / 2, 3.f);
+    EXPECT_NEAR(camera->fieldOfView, (game::EndSceneControl::kCloseFieldOfView + 60) / 2, 2.f);
     EXPECT_TRUE(end->roles[1]->posesFired.empty());
     Run(0.3f);
     EXPECT_NEAR(cam->Position().y, 0.96f, 1e-4f);
     EXPECT_NEAR(cam->Position().z, -2.23f, 1e-4f);
+    EXPECT_EQ(camera->fieldOfView, 60.f);  // the whole of her
     EXPECT_EQ(end->roles[1]->posesFired.size(), 1u);  // the poses start at 1.0 s
     Run(0.88f);                                       // 1.93 s
     EXPECT_EQ(end->roles[1]->posesFired.size(), 2u);

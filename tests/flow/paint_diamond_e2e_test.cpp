@@ -5,7 +5,10 @@
 // steps are played by touch too (support/step_player.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/content.h"
+#include "content/models/tool_models.h"
 #include "customer/customer_panel.h"
 #include "customer/end_scene_control.h"
 #include "flow/game_manager.h"
@@ -28,6 +31,8 @@
 #include "platform/paint/reference_color.h"
 #include "platform/paint/sphere_brush.h"
 #include "platform/physics3d/collider.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -194,16 +199,22 @@ TEST_F(PaintDiamondE2ETest, PaintTheShoeAndSetItsDiamondsByTouch) {
     Tap(mode);
     ASSERT_TRUE(imbue.isAutoImbue);
 
-    // Taps set the rest, skipping the hole set by hand.
+    // Another colour for the rest, which taps set, skipping the hole set by hand.
+    Tap(gems.diamondBtns[2]->GetNode());
     ASSERT_TRUE(StepUntil([&] {
         tapper.Frame(middle);
         return imbue.imbueCount == holes;
     }, 600));
+    std::vector<int> kinds;
     for (int i = 0; i < holes; ++i) {
         Node* h = imbue.heelHole->GetChild(0)->GetChild(size_t(i));
         ASSERT_EQ(h->ChildCount(), 2u) << i;  // the empty mark and one stone
-        EXPECT_EQ(h->GetChild(1)->name, "Diamond2") << i;
+        const std::string set = h->GetChild(1)->name;
+        kinds.push_back(set == "Diamond2" ? 2 : set == "Diamond3" ? 3 : 0);
+        EXPECT_NE(kinds.back(), 0) << set;
     }
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 2), 3);  // two tapped, one by hand
+    EXPECT_EQ(imbue.setKinds, kinds);
     Step(20);
     EXPECT_EQ(gems.progress->fillAmount, 1.f);
     EXPECT_TRUE(imbue.completeFx->ActiveSelf());
@@ -217,6 +228,29 @@ TEST_F(PaintDiamondE2ETest, PaintTheShoeAndSetItsDiamondsByTouch) {
     const size_t slot = end.ShowID == 2 ? 1 : 0;
     ASSERT_GT(worn.size(), slot);
     EXPECT_EQ(worn[slot], painted);
+
+    // Her stones are the ones set, hole by hole, on both feet: each worn gem draws the
+    // mesh and material of the stone in the same hole of the step's heel (her gems join
+    // with her skin, on the second frame she is shown).
+    Step(3);
+    game::RoleShow& her = *end.currentRole;
+    for (const auto& side : {her.shoeDiamondR, her.shoeDiamondL}) {
+        Node* holder = side[size_t(end.ShowID - 1)].Get();
+        ASSERT_EQ(holder->ChildCount(), size_t(holes));
+        for (int i = 0; i < holes; ++i) {
+            Node* stone = imbue.heelHole->GetChild(0)->GetChild(size_t(i))->GetChild(1);
+            auto* setLook = stone->GetComponentInChildren<platform::MeshRenderer>(true);
+            ASSERT_TRUE(setLook);
+            Node* gem = holder->GetChild(size_t(i));
+            ASSERT_TRUE(gem->GetComponent<platform::MeshRenderer>()) << i;
+            EXPECT_EQ(gem->GetComponent<platform::MeshFilter>()->sharedMesh,
+                      setLook->GetNode()->GetComponent<platform::MeshFilter>()->sharedMesh) << i;
+            const auto wornLook = gem->GetComponent<platform::MeshRenderer>()->SharedMaterial();
+            ASSERT_TRUE(wornLook);
+            EXPECT_EQ(wornLook, setLook->SharedMaterial()) << i;
+            EXPECT_EQ(wornLook->GetColor(), content::models::GemColor(kinds[size_t(i)])) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -208,9 +208,12 @@ game::EndSceneControl* BuildEndScene(Node* work) {
     end->scene2 = endStage;
     for (int i = 0; i < 2; ++i) {
         characters::EndFigure figure = characters::CreateEndFigure(i + 1, endNode);
-        // She faces the show's camera turned a little to her left, so the heels and the outer
-        // side of her shoes (the painted one) show.
-        figure.root->SetLocalEulerAngles(Vec3(0, 155, 0));
+        // She faces the show's camera turned well to her left, so the outer side of her right
+        // shoe (the painted one, with the stones in its heel) faces the close view of her
+        // feet that opens the show, and still shows in the whole-figure view.
+        figure.root->SetLocalEulerAngles(Vec3(0, 130, 0));
+        // A step to the side puts that shoe in the middle of the close view.
+        figure.root->SetLocalPosition(Vec3(0.05f, 0, 0));
         auto* show = figure.root->AddComponent<game::RoleShow>();
         for (auto* r : figure.shoeList) show->shoeList.emplace_back(r);
         for (auto* n : figure.shoeDiamondR) show->shoeDiamondR.emplace_back(n);

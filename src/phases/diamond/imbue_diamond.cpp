@@ -56,6 +56,7 @@ void ImbueDiamond::SetHeelHole(Node* hole) {
     if (!hole) return;
     hole->SetActive(true);
     diamondMaxCount = hole->ChildCount() > 0 ? int(hole->GetChild(0)->ChildCount()) : 0;
+    setKinds.assign(static_cast<size_t>(diamondMaxCount), 0);
 }
 
 void ImbueDiamond::Show() {
@@ -145,6 +146,15 @@ void ImbueDiamond::PutDownDiamond(Node* diamondHole) {
     d->SetLocalScale(Vec3(1));
     if (d->ChildCount() > 0) d->GetChild(0)->SetActive(true);
     if (diamondHole->ChildCount() > 0) diamondHole->GetChild(0)->SetActive(false);
+    RecordSet(diamondHole);
+}
+
+void ImbueDiamond::RecordSet(Node* hole) {
+    // Which hole of the heel it is: the one under the holes' node that holds it.
+    Node* holes = heelHole && heelHole->ChildCount() > 0 ? heelHole->GetChild(0) : nullptr;
+    Node* h = hole;
+    while (h && h->Parent() != holes) h = h->Parent();
+    if (holes && h && h->SiblingIndex() < setKinds.size()) setKinds[h->SiblingIndex()] = diamondId;
 }
 
 // ---------------------------------------------------------------- automatic setting
@@ -254,6 +264,7 @@ void ImbueDiamond::ClickUp() {
         if (hole->ChildCount() > 0) hole->GetChild(0)->SetActive(false);
         if (held->ChildCount() > 0) held->GetChild(0)->SetActive(true);
         currentPos->SetEnabled(false);
+        RecordSet(hole);
         currentDiamond.Reset();
         currentPos.Reset();
         ++imbueCount;

@@ -42,6 +42,9 @@ public:
     platform::Ref<platform::Collider> currentPos;  // the hole the held diamond snapped to
     int diamondMaxCount = 0;
     int imbueCount = 0;
+    // The kind set in each hole of the heel, in the holes' order (0: still empty); the
+    // worn shoe of the show gets the same stones.
+    std::vector<int> setKinds;
     platform::Ref<ImbueDiamondPanel> imbueUI;
     const float duration = 0.3f;
     float timer = 0;
@@ -84,6 +87,7 @@ public:
 
 private:
     void CountSet();
+    void RecordSet(platform::Node* hole);  // into setKinds, the kind held now
     std::string TemplatePath() const { return "Items/Diamond" + std::to_string(diamondId); }
 };
 
