@@ -7,7 +7,6 @@
 
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
-#include "platform/window/sdl_backend.h"
 #include "shop_fixture.h"
 #include "content/shop/shop_tools.h"
 #include "workshop/decal_table.h"
@@ -20,30 +19,14 @@ using shoptest::Vec2;
 using shoptest::Vec3;
 using platform::Color;
 
-class ShopDecalRenderTest : public shoptest::ShopSceneTest {
+class ShopDecalRenderTest : public shoptest::ShopRenderTest {
 protected:
     void SetUp() override {
         ShopSceneTest::SetUp();
-        platform::SdlBackendOptions options;
-        options.width = 360;
-        options.height = 640;
-        options.vsync = false;
-        options.offscreen = true;
-        backend = std::make_unique<platform::SdlBackend>(options);
-        ASSERT_TRUE(backend->IsOpen()) << "no offscreen GL context";
-        platform::Engine::Get().SetBackend(backend.get());
-        platform::Engine::Get().SetScreenSize(backend->DrawableSize());
-        platform::Engine::Get().GetSystem<platform::RenderSystem>();
+        OpenWindow(360, 640);
+        if (HasFatalFailure()) return;
         Draw(false);
     }
-    void TearDown() override {
-        Draw(true);
-        ShopSceneTest::TearDown();
-        backend.reset();
-    }
-    // The play between checks runs without drawing; the context stays current, so the
-    // paint still lands on the GPU.
-    void Draw(bool on) { platform::Engine::Get().SetBackend(on ? backend.get() : nullptr); }
     static Node* Workpiece() { return platform::FindNode("Workpiece"); }
     static void UntilFacing() {
         Node* w = Workpiece();
@@ -56,7 +39,6 @@ protected:
         return {s.x, s.y};
     }
     static float Luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-    std::unique_ptr<platform::SdlBackend> backend;
 };
 
 TEST_F(ShopDecalRenderTest, TheDotsDecalPrintsAndShowsInItsButtonsColours) {

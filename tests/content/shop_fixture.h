@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "content/content.h"
@@ -14,8 +15,10 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/input/input.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window/sdl_backend.h"
 #include "support/engine_fixture.h"
 #include "workshop/canvas_controller.h"
 #include "workshop/pattern_shape.h"
@@ -166,6 +169,34 @@ protected:
 
     static constexpr float kStep = 0.06f;     // plane units per frame, under the 0.08 limit
     static constexpr float kWoodBottom = 6;   // the blank's depth below the axis
+};
+
+// The same scene drawn offscreen. Software GL draws a frame slowly, so the play between
+// checks may run without drawing (Draw(false)); the context stays current, so the paint
+// still lands on the GPU.
+class ShopRenderTest : public ShopSceneTest {
+protected:
+    // From SetUp, after ShopSceneTest::SetUp; a failure here is fatal to the test.
+    void OpenWindow(int width, int height) {
+        platform::SdlBackendOptions options;
+        options.width = width;
+        options.height = height;
+        options.vsync = false;
+        options.offscreen = true;
+        backend = std::make_unique<platform::SdlBackend>(options);
+        ASSERT_TRUE(backend->IsOpen()) << "no offscreen GL context";
+        platform::Engine::Get().SetBackend(backend.get());
+        platform::Engine::Get().SetScreenSize(backend->DrawableSize());
+        platform::Engine::Get().GetSystem<platform::RenderSystem>();
+    }
+    void TearDown() override {
+        Draw(true);
+        ShopSceneTest::TearDown();
+        backend.reset();
+    }
+    void Draw(bool on) { platform::Engine::Get().SetBackend(on ? backend.get() : nullptr); }
+
+    std::unique_ptr<platform::SdlBackend> backend;
 };
 
 }  // namespace shoptest

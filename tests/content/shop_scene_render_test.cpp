@@ -11,7 +11,6 @@
 #include "platform/core/paths.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
-#include "platform/window/sdl_backend.h"
 #include "shop_fixture.h"
 #include "workshop/color_paint_button_group.h"
 #include "workshop/decal_paint_button_group.h"
@@ -23,29 +22,12 @@ namespace {
 using shoptest::Node;
 using shoptest::Vec2;
 
-class ShopSceneRenderTest : public shoptest::ShopSceneTest {
+class ShopSceneRenderTest : public shoptest::ShopRenderTest {
 protected:
     void SetUp() override {
         ShopSceneTest::SetUp();
-        platform::SdlBackendOptions options;
-        options.width = 720;
-        options.height = 1280;
-        options.vsync = false;
-        options.offscreen = true;
-        backend = std::make_unique<platform::SdlBackend>(options);
-        ASSERT_TRUE(backend->IsOpen()) << "no offscreen GL context";
-        platform::Engine::Get().SetBackend(backend.get());
-        platform::Engine::Get().SetScreenSize(backend->DrawableSize());
-        platform::Engine::Get().GetSystem<platform::RenderSystem>();
+        OpenWindow(720, 1280);
     }
-    void TearDown() override {
-        Draw(true);
-        ShopSceneTest::TearDown();
-        backend.reset();
-    }
-    // Software GL draws a frame slowly: the play between the pictures runs without drawing
-    // (the context stays current, so the paint still lands on the GPU).
-    void Draw(bool on) { platform::Engine::Get().SetBackend(on ? backend.get() : nullptr); }
     void Shot(const char* name) {
         Draw(true);
         Step();
@@ -92,7 +74,6 @@ protected:
         shoptest::Vec3 s = platform::Camera::Main()->WorldToScreenPoint(w->TransformPoint(shoptest::Vec3(x, -depth, -1)));
         return {s.x, s.y};
     }
-    std::unique_ptr<platform::SdlBackend> backend;
 };
 
 TEST_F(ShopSceneRenderTest, EveryStateDrawsAndThePaintLands) {
