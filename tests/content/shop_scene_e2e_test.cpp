@@ -11,12 +11,14 @@
 #include "shop_fixture.h"
 #include "ui/play_ui.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
 #include "workshop/decal_painting_state.h"
 #include "workshop/evaluating_panel.h"
 #include "workshop/evaluating_state.h"
 #include "workshop/level_manager.h"
+#include "workshop/painting_controller.h"
 
 namespace {
 
@@ -98,6 +100,13 @@ TEST_F(ShopSceneE2ETest, TheEvaluationShowsThePieceFramedAsThePatternAtEveryTurn
     ASSERT_TRUE(body && pattern);
     EXPECT_FALSE(platform::FindNode("Workpiece")->GetComponent<platform::MeshRenderer>()->Enabled());
     ASSERT_TRUE(body->GetComponent<platform::MeshRenderer>()->Enabled());
+    // Its faces show the live paint; its bands the colours as they were before the decals.
+    const auto materials = body->GetComponent<platform::MeshRenderer>()->SharedMaterials();
+    ASSERT_EQ(materials.size(), 2u);
+    auto* paint = platform::FindNode("Workpiece")->GetComponent<game::PaintingController>();
+    EXPECT_EQ(materials[0]->GetRenderTexture("_PaintTex"), paint->mainTexture);
+    EXPECT_TRUE(materials[1]->GetRenderTexture("_PaintTex"));
+    EXPECT_NE(materials[1]->GetRenderTexture("_PaintTex"), paint->mainTexture);
     std::vector<Box> cards;
     Node* stage = platform::FindNode("ResultStage");
     for (size_t i = 0; i < stage->ChildCount(); ++i) cards.push_back(ScreenBox(stage->GetChild(i)));

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "content/hud/hud_art.h"
 #include "content/hud/sdf_painter.h"
 #include "platform/core/process.h"
 
@@ -48,9 +49,37 @@ const T& Cached(const std::string& key, const std::function<T()>& make) {
 
 // ---------------------------------------------------------------- decals
 
+// Every decal is ringed in plum, the HUD's text colour, so it reads on every paint colour
+// the workshop offers, also the ones that match its own colours (pink dots on pink). The
+// pictures are drawn a little smaller than the texture so the ring fits inside it.
+class DecalPainter {
+public:
+    static constexpr float kOutline = 0.028f;
+    static constexpr float kFit = 0.9f;
+    using Field = std::function<float(Vec2)>;
+    using Shade = std::function<Color(Vec2)>;
+
+    // The plum ring around `silhouette` (drawn before the picture's own layers).
+    void Outline(const Field& silhouette) {
+        c.Draw([=](Vec2 p) { return silhouette(In(p)) * kFit - kOutline; }, hud_art::kPlum);
+    }
+    void Draw(const Field& sdf, Color colour) {
+        c.Draw([=](Vec2 p) { return sdf(In(p)) * kFit; }, colour);
+    }
+    void Draw(const Field& sdf, const Shade& shade) {
+        c.Draw([=](Vec2 p) { return sdf(In(p)) * kFit; }, [=](Vec2 p) { return shade(In(p)); });
+    }
+    platform::TexturePtr ToTexture(const std::string& name) const { return c.ToTexture(name); }
+
+private:
+    static Vec2 In(Vec2 p) { return (p - Vec2(0.5f)) / kFit + Vec2(0.5f); }
+    Painter c{256, 256};
+};
+
 platform::TexturePtr StarDecal() {
-    Painter c(256, 256);
+    DecalPainter c;
     auto star = Star({0.5f, 0.49f}, 5, 0.46f, 0.21f);
+    c.Outline([&](Vec2 p) { return Polygon(p, star) - 0.02f; });
     c.Draw([&](Vec2 p) { return Polygon(p, star) - 0.02f; }, Color::Hex(0xF2A922));
     auto inner = Star({0.5f, 0.50f}, 5, 0.38f, 0.17f);
     c.Draw([&](Vec2 p) { return Polygon(p, inner); }, [](Vec2 p) {
@@ -61,7 +90,8 @@ platform::TexturePtr StarDecal() {
 }
 
 platform::TexturePtr HeartDecal() {
-    Painter c(256, 256);
+    DecalPainter c;
+    c.Outline([](Vec2 p) { return Heart(p, {0.5f, 0.54f}, 0.62f) - 0.015f; });
     c.Draw([](Vec2 p) { return Heart(p, {0.5f, 0.54f}, 0.62f) - 0.015f; }, Color::Hex(0xE0456E));
     c.Draw([](Vec2 p) { return Heart(p, {0.5f, 0.55f}, 0.56f); }, [](Vec2 p) {
         return Lerp(Color::Hex(0xFF5C8A), Color::Hex(0xFF9DBB), std::clamp(p.y, 0.f, 1.f));
@@ -72,8 +102,9 @@ platform::TexturePtr HeartDecal() {
 
 platform::TexturePtr StripesDecal() {
     // A round badge of candy stripes.
-    Painter c(256, 256);
+    DecalPainter c;
     const Color a = Color::Hex(0x5CCB9A), b = Color::Hex(0xFFF8F1);
+    c.Outline([](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.46f); });
     c.Draw([](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.46f); }, Color::Hex(0x3FAF80));
     c.Draw([](Vec2 p) { return Circle(p, {0.5f, 0.5f}, 0.41f); }, [=](Vec2 p) {
         float t = (p.x + p.y) * 7.f;
@@ -83,7 +114,7 @@ platform::TexturePtr StripesDecal() {
 }
 
 platform::TexturePtr DotsDecal() {
-    Painter c(256, 256);
+    DecalPainter c;
     const Color colours[3] = {Color::Hex(0xC9B6F2), Color::Hex(0xFF8FB1), Color::Hex(0x7FC8F8)};
     const Vec2 centres[7] = {{0.5f, 0.5f},   {0.22f, 0.32f}, {0.78f, 0.30f}, {0.26f, 0.74f},
                              {0.76f, 0.72f}, {0.5f, 0.15f},  {0.5f, 0.86f}};
@@ -91,6 +122,7 @@ platform::TexturePtr DotsDecal() {
     for (int i = 0; i < 7; ++i) {
         Vec2 ctr = centres[i];
         float r = radii[i];
+        c.Outline([=](Vec2 p) { return Circle(p, ctr, r); });
         c.Draw([=](Vec2 p) { return Circle(p, ctr, r); }, colours[i % 3]);
         c.Draw([=](Vec2 p) { return Circle(p, ctr + Vec2(-r * 0.35f, r * 0.35f), r * 0.25f); },
                WithAlpha(Color::White(), 0.7f));
@@ -99,12 +131,19 @@ platform::TexturePtr DotsDecal() {
 }
 
 platform::TexturePtr FlowerDecal() {
-    Painter c(256, 256);
+    DecalPainter c;
     const Vec2 ctr(0.5f, 0.5f);
+    auto petal = [=](int i) {
+        const float ang = static_cast<float>(i) * kPi / 3.f;
+        return ctr + Vec2(std::cos(ang), std::sin(ang)) * 0.24f;
+    };
+    c.Outline([=](Vec2 p) {
+        float d = 1e9f;
+        for (int i = 0; i < 6; ++i) d = std::min(d, Circle(p, petal(i), 0.17f));
+        return d;
+    });
     for (int i = 0; i < 6; ++i) {
-        float ang = static_cast<float>(i) * kPi / 3.f;
-        Vec2 d(std::cos(ang), std::sin(ang));
-        c.Draw([=](Vec2 p) { return Circle(p, ctr + d * 0.24f, 0.17f); }, [=](Vec2 p) {
+        c.Draw([=](Vec2 p) { return Circle(p, petal(i), 0.17f); }, [=](Vec2 p) {
             float t = std::clamp(glm::length(p - ctr) / 0.45f, 0.f, 1.f);
             return Lerp(Color::Hex(0xFF6F7F), Color::Hex(0xFFB3B8), t);
         });
@@ -116,14 +155,16 @@ platform::TexturePtr FlowerDecal() {
 }
 
 platform::TexturePtr MoonDecal() {
-    Painter c(256, 256);
-    c.Draw([](Vec2 p) {
+    DecalPainter c;
+    auto moon = [](Vec2 p) {
         return std::max(Circle(p, {0.46f, 0.5f}, 0.40f), -Circle(p, {0.62f, 0.60f}, 0.33f));
-    },
-           [](Vec2 p) {
-               return Lerp(Color::Hex(0x9C84E0), Color::Hex(0xC9B6F2), std::clamp(p.y, 0.f, 1.f));
-           });
+    };
     auto star = Star({0.76f, 0.30f}, 4, 0.12f, 0.04f);
+    c.Outline(moon);
+    c.Draw(moon, [](Vec2 p) {
+        return Lerp(Color::Hex(0x9C84E0), Color::Hex(0xC9B6F2), std::clamp(p.y, 0.f, 1.f));
+    });
+    c.Outline([&](Vec2 p) { return Polygon(p, star); });
     c.Draw([&](Vec2 p) { return Polygon(p, star); }, Color::Hex(0xFFC83D));
     return c.ToTexture("Decal Moon");
 }
