@@ -96,7 +96,8 @@ protected:
 TEST_F(ShoeFitTest, NoPartOfTheWornUpperLiesInsideHerFoot) {
     constexpr float kClearance = 0.0004f;  // metres the leather keeps off the skin
     // At rest as built, and in the show's stance and poses. Not Pose2: its kick points her
-    // foot so far that the skin behind her ankle folds into the heel counter, a matter of
+    // foot so far that the skin round that ankle folds into the leather (behind it into the
+    // pump's counter and the sandal's slingback, in front into the ankle strap), a matter of
     // the pose's ankle and the skin's weights there rather than of the shoe's fit.
     const char* const states[] = {"", "Stand", "Pose1", "Pose3", "Pose4", "Pose5"};
     for (int customer : {1, 2}) {
