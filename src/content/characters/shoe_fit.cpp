@@ -167,10 +167,10 @@ constexpr float kAnkleFrom = 0.11f, kAnkleTo = 0.15f;
 // stays smooth where it starts.
 constexpr float kPushSoftness = 0.0006f;
 
-// How deep below the upper's outer face a part of the shoe lies: the lining and the top
-// line's piping move with the upper over them, keeping their depth. Other parts (sole,
-// heel, trim) stay as the model made them; nothing of them meets her foot.
-// The star the peeled sticker leaves lies just over the upper.
+// How deep below the upper's outer face a part of the shoe lies (the star the peeled
+// sticker leaves lies just over it): the lining and the top line's piping move with the
+// upper over them, keeping their depth. Other parts (sole, heel, trim) stay as the model
+// made them; nothing of them meets her foot.
 std::optional<float> LeatherDepth(const std::string& part) {
     if (part == "Upper") return 0.f;
     if (part == "StickerMask") return -0.00035f;
