@@ -50,6 +50,8 @@ void EndSceneControl::SetShowDiamonds(std::vector<int> kinds) {
 }
 
 platform::Routine EndSceneControl::ShowEndAnimation() {
+    // The close view of her shoes has arrived: the stones she chose catch the light.
+    if (currentRole) currentRole->GlintDiamonds();
     co_await platform::Wait(0.5f);
     if (platform::Camera* cam = platform::Camera::Main()) {
         platform::Ref<platform::Node> camNode(cam->GetNode());

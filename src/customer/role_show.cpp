@@ -7,6 +7,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/resources.h"
+#include "platform/tween/tween.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ void RoleShow::SetCurrentShow(int id) {
         return;
     }
     shownId = id;
+    glinted = false;
     size_t i = static_cast<size_t>(id - 1);
     SetNodeActive(shoeList, i, true);
     SetNodeActive(shoeDiamondR, i, true);
@@ -124,6 +126,56 @@ bool RoleShow::ApplyDiamonds() {
     }
     if (scratch) platform::Destroy(scratch);
     return dressed;
+}
+
+void RoleShow::GlintDiamonds() {
+    namespace tw = platform::tween;
+    // Once a show: the stones keep their own materials from the first flash on.
+    if (shownId < 1 || glinted) return;
+    glinted = true;
+    const size_t shoe = static_cast<size_t>(shownId - 1);
+    for (auto* list : {&shoeDiamondR, &shoeDiamondL}) {
+        if (shoe >= list->size() || !(*list)[shoe]) continue;
+        platform::Node* holder = (*list)[shoe].Get();
+        for (size_t g = 0; g < holder->ChildCount(); ++g) {
+            platform::Node* gem = holder->GetChild(g);
+            auto* renderer = gem->GetComponent<platform::MeshRenderer>();
+            if (!renderer) continue;
+            // Its own materials, so its flash is its own (the kinds share theirs).
+            std::vector<platform::MaterialPtr> own;
+            for (const auto& m : renderer->SharedMaterials())
+                own.push_back(m ? std::make_shared<platform::Material>(*m) : m);
+            renderer->SetSharedMaterials(own);
+            const float delay = kGlintStagger * static_cast<float>(g);
+            // 0: lit for the show, 1: the top of the flash, facets near white.
+            std::vector<platform::Color> tints;
+            for (const auto& m : own) tints.push_back(m ? m->GetColor() : platform::Color::White());
+            auto flash = [own, tints](float t) {
+                for (size_t k = 0; k < own.size(); ++k) {
+                    if (!own[k]) continue;
+                    own[k]->SetFloat("_Sparkle", kShowSparkle + (kGlintSparkle - kShowSparkle) * t);
+                    const platform::Color c = tints[k];
+                    const float gain = kShowBrightness + (kGlintBrightness - kShowBrightness) * t;
+                    own[k]->SetColor(platform::Color(c.r * gain, c.g * gain, c.b * gain, c.a));
+                }
+            };
+            flash(0);
+            platform::Ref<platform::Node> ref(gem);
+            tw::DoValue(0.f, 1.f, 0.15f, flash)
+                .SetDelay(delay)
+                .SetTarget(gem)
+                .OnComplete([flash, ref] {
+                    if (ref) tw::DoValue(1.f, 0.f, 0.45f, flash).SetTarget(ref.Get());
+                });
+            const platform::Vec3 size = gem->LocalScale();
+            tw::DoScale(gem, size * kGlintSwell, 0.15f)
+                .SetDelay(delay)
+                .SetEase(platform::tween::Ease::OutQuad)
+                .OnComplete([size, ref] {
+                    if (ref) tw::DoScale(ref.Get(), size, 0.3f).SetEase(platform::tween::Ease::InOutSine);
+                });
+        }
+    }
 }
 
 void RoleShow::ShowPose() {

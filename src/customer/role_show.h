@@ -30,6 +30,17 @@ public:
     void SetDiamonds(std::vector<int> kinds);
     void ShowPose();
     platform::Routine PoseRoutine();
+    // The stones of the shown shoes catch the light one after another, heel to tip: each
+    // swells a little and flashes, then keeps a brighter sparkle for the show. For the
+    // close view of her shoes, as it arrives. Stones not yet joined are left out.
+    void GlintDiamonds();
+    static constexpr float kShowSparkle = 1.8f;  // the stones' glints in the show, 1 at the bench
+    static constexpr float kGlintSparkle = 5.f;  // at the top of a flash
+    // Their body colour's gain in the show's light, and at the top of a flash.
+    static constexpr float kShowBrightness = 1.25f;
+    static constexpr float kGlintBrightness = 2.2f;
+    static constexpr float kGlintSwell = 1.3f;   // a stone's size at the top of its flash
+    static constexpr float kGlintStagger = 0.07f;  // seconds from one stone's flash to the next
     void LateUpdate() override;
 
     std::vector<int> posesFired;  // the pose numbers fired so far, in order
@@ -39,6 +50,7 @@ private:
     bool ApplyDiamonds();
     bool diamondsPending = false;
     int shownId = 0;
+    bool glinted = false;
 };
 
 }  // namespace game

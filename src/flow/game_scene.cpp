@@ -246,11 +246,12 @@ void GameScene::ImbueDiamondNext() {
 
 void GameScene::ShowEnd() {
     if (endControl) endControl->Show();
+    // The panel makes way as the show begins, so the close view of her shoes is clear of it.
+    if (customerUI) customerUI->Hide();
     // Close on her shoes first; the end animation widens the view to the whole of her.
     StartRoutine(SetFieldOfView(EndSceneControl::kCloseFieldOfView, 0.5f));
     FlyCamera(Vec3(0, 0.549f, -0.609f), Vec3(46.151f, 0, 0), [this] {
         if (endControl) endControl->StartRoutine(endControl->ShowEndAnimation());
-        if (customerUI) customerUI->Hide();
     });
 }
 

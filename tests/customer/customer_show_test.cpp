@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "support/engine_fixture.h"
 
@@ -98,6 +99,50 @@ TEST_F(CustomerShowTest, SetCurrentShowShowsOneModelWithBothDiamonds) {
         EXPECT_EQ(show->shoeDiamondL[i]->ActiveSelf(), shown) << i;
     }
     EXPECT_EQ(show->currentMR.Get(), show->shoeList[2].Get());
+}
+
+// When the close view arrives the stones flash one after another: each swells and
+// sparkles, then is back at its hole's size, brighter than at the bench for the show, and
+// the shared look of its kind (the diamond step's) is left as it was.
+TEST_F(CustomerShowTest, GlintDiamondsFlashesEachStoneInTurnAndLeavesItsSizeAndItsKind) {
+    Node* root = Node::Create("Figure");
+    auto* show = root->AddComponent<game::RoleShow>();
+    show->shoeList.emplace_back(Node::Create("Shoe1", root)->AddComponent<platform::SkinnedMeshRenderer>());
+    Node* holder = Node::Create("DiamondsR1", root);
+    show->shoeDiamondR.emplace_back(holder);
+    auto kind = std::make_shared<platform::Material>();
+    kind->SetFloat("_Sparkle", 1);
+    kind->SetColor(platform::Color(0.8f, 0.6f, 0.4f, 1));
+    const Vec3 hole(0.8f, 0.8f, 0.8f);
+    std::vector<Node*> gems;
+    for (int g = 0; g < 3; ++g) {
+        Node* gem = Node::Create("Gem", holder);
+        gem->SetLocalScale(hole);
+        gem->AddComponent<platform::MeshRenderer>()->SetSharedMaterials({kind});
+        gems.push_back(gem);
+    }
+    show->SetCurrentShow(1);
+    show->GlintDiamonds();
+    Run(0.1f);
+    EXPECT_GT(gems[0]->LocalScale().x, hole.x * 1.1f) << "the first stone swells";
+    EXPECT_FLOAT_EQ(gems[2]->LocalScale().x, hole.x) << "the last waits its turn";
+    auto sparkle = [](Node* gem) {
+        return gem->GetComponent<platform::MeshRenderer>()->SharedMaterials()[0]->GetFloat("_Sparkle");
+    };
+    EXPECT_GT(sparkle(gems[0]), game::RoleShow::kShowSparkle);
+    Run(1.f);
+    show->GlintDiamonds();  // once a show: no second brightening
+    Run(1.f);
+    for (Node* gem : gems) {
+        EXPECT_NEAR(gem->LocalScale().x, hole.x, 1e-5f);
+        EXPECT_FLOAT_EQ(sparkle(gem), game::RoleShow::kShowSparkle);
+        const auto& own = gem->GetComponent<platform::MeshRenderer>()->SharedMaterials()[0];
+        EXPECT_NE(own, kind);
+        EXPECT_NEAR(own->GetColor().g, 0.6f * game::RoleShow::kShowBrightness, 1e-5f);
+        EXPECT_FLOAT_EQ(own->GetColor().a, 1);
+    }
+    EXPECT_FLOAT_EQ(kind->GetFloat("_Sparkle"), 1);
+    EXPECT_FLOAT_EQ(kind->GetColor().g, 0.6f);
 }
 
 TEST_F(CustomerShowTest, PaintedMaterialGoesToTheModelsSlot) {

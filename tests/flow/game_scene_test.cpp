@@ -104,6 +104,8 @@ protected:
         endNode->SetActive(false);
         Node* panelNode = Node::Create("CustomerPanel");
         panel = panelNode->AddComponent<game::CustomerPanel>();
+        panel->customerHead = Node::Create("Head", panelNode);
+        panel->requirement = Node::Create("Requirement", panelNode);
         for (int i = 0; i < 4; ++i) {
             panel->stepsList.emplace_back(Node::Create("Step", panelNode));
             panel->stepsList.back()->SetActive(false);
@@ -318,6 +320,8 @@ TEST_F(GameSceneTest, WholeOrderFromGaugeToResult) {
     EXPECT_FALSE(scene->paintShoe->ActiveSelf() && paint->GetNode()->ActiveSelf());
 
     Run(0.6f);
+    ASSERT_TRUE(panel->GetNode()->ActiveSelf());
+    EXPECT_EQ(panel->customerHead->LocalScale(), Vec3(1));
     scene->ImbueDiamondNext();
     EXPECT_TRUE(panel->stepsList[3]->ActiveSelf());
     EXPECT_TRUE(end->GetNode()->ActiveSelf());
@@ -325,8 +329,12 @@ TEST_F(GameSceneTest, WholeOrderFromGaugeToResult) {
     EXPECT_FALSE(end->scene1->ActiveSelf());
     Run(0.6f);
     ExpectNear(Cam()->Position(), Vec3(0, 0.549f, -0.609f));
+    // The panel makes way as the show begins: gone (0.7 s) while the close view holds.
+    EXPECT_LT(panel->customerHead->LocalScale().x, 1.f);
+    Run(0.15f);
     EXPECT_FALSE(panel->GetNode()->ActiveSelf());
-    Run(1.1f);
+    ExpectNear(Cam()->Position(), Vec3(0, 0.549f, -0.609f));
+    Run(0.95f);
     ExpectNear(Cam()->Position(), Vec3(0.03f, 0.96f, -2.23f));
     // End show: 2 s after its start ShowResult, the result 0.8 s later.
     EXPECT_TRUE(rec->Of("attribution").size() == 1);  // only the level start so far

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -12,6 +13,7 @@
 #include "content/characters/skin_weights.h"
 #include "content/models/shoe_models.h"
 #include "platform/core/log.h"
+#include "platform/model/field_program.h"
 #include "platform/model/kit.h"
 #include "platform/model/model_library.h"
 
@@ -153,6 +155,63 @@ void AppendTransformed(Mesh& out, std::vector<std::vector<uint32_t>>& slots, siz
     }
 }
 
+// How far the leather of a worn shoe keeps off her skin: a shoe model is made on its own
+// last, and scaled to her foot its upper's top line would dip into her forefoot by a few
+// millimetres, where her skin would show through. The margin covers the skin mesh's
+// departure from the foot's solid (the mesher's cells are 1 cm).
+constexpr float kLeatherClearance = 0.0022f;
+// The extra room at the ankle, reached between these heights (metres above the floor).
+constexpr float kAnkleRoom = 0.005f;
+constexpr float kAnkleFrom = 0.11f, kAnkleTo = 0.15f;
+// Over how many metres the push eases off beyond the clearance, so the leather's line
+// stays smooth where it starts.
+constexpr float kPushSoftness = 0.0006f;
+
+// How deep below the upper's outer face a part of the shoe lies (the star the peeled
+// sticker leaves lies just over it): the lining and the top line's piping move with the
+// upper over them, keeping their depth. Other parts (sole, heel, trim) stay as the model
+// made them; nothing of them meets her foot.
+std::optional<float> LeatherDepth(const std::string& part) {
+    if (part == "Upper") return 0.f;
+    if (part == "StickerMask") return -0.00035f;
+    if (part == "Piping") return 0.0008f;
+    if (part == "Lining") return 0.0016f;
+    return std::nullopt;
+}
+
+// Her right foot and ankle as her body has them (the lower leg melts into the foot there),
+// in her rest pose's space: what the leather of a worn shoe must stay clear of.
+Field RightFootAndAnkle() {
+    return Union(Capsule(kBones[kLowerLegR].joint, kBones[kFootR].joint, 0.045f, 0.026f),
+                 FootSolid(Side::Right), 0.024f);
+}
+
+// Moves the leather of a worn right shoe (in her rest pose's space) out of her right foot,
+// each vertex along the foot's gradient by as much as it lacks of the clearance, softly.
+// The left shoe is the mirror image of the right on the mirrored foot.
+void FitLeather(Mesh& mesh, float depth, const platform::model::detail::FieldProgram& foot) {
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        Vec3& p = mesh.vertices[v];
+        // More room round the ankle: its skin follows the leg as well as the foot, so it
+        // moves under the leather when she bends her foot in a pose.
+        const float clearance =
+            kLeatherClearance + kAnkleRoom * glm::smoothstep(kAnkleFrom, kAnkleTo, p.y);
+        const float d0 = foot.Eval(p) + depth;
+        if (clearance - d0 < -6 * kPushSoftness) continue;
+        const float target =
+            d0 + kPushSoftness * std::log1p(std::exp((clearance - d0) / kPushSoftness));
+        // The blended solid's distances are not exact: a few steps reach the target.
+        for (int step = 0; step < 4; ++step) {
+            const float lack = target - (foot.Eval(p) + depth);
+            if (lack < 1e-5f) break;
+            const Vec3 g = foot.Gradient(p, 0.0005f);
+            const float len = glm::length(g);
+            if (len < 0.2f) break;  // no clear way out: leave it
+            p += g / (len * len) * lack;
+        }
+    }
+}
+
 // Parts of a shoe model that a worn shoe leaves out: the stencil before it is peeled,
 // and the empty holes' marks (the diamonds sit there).
 bool Worn(const ModelPart& part) {
@@ -238,11 +297,24 @@ int AddWornShoe(Model& figure, int id) {
     mesh->indices.reserve(indices);
     std::vector<std::vector<uint32_t>> slots;
     std::vector<Surface> surfaces;
+    const platform::model::detail::FieldProgram foot(RightFootAndAnkle());
+    const Mat4 mirror = glm::scale(Mat4(1), Vec3(-1, 1, 1));
     for (size_t s = 0; s < meshParts.size(); ++s) {
         const ModelPart& part = shoe.parts[static_cast<size_t>(meshParts[s])];
         const Mat4 m = shoe.PartMatrix(meshParts[s]);
-        AppendTransformed(*mesh, slots, s, *part.mesh, left * m, kFootL);
-        AppendTransformed(*mesh, slots, s, *part.mesh, right * m, kFootR);
+        if (const std::optional<float> depth = LeatherDepth(part.name)) {
+            // Fitted on the right foot, then mirrored onto the left.
+            Mesh fitted;
+            AppendTransformed(fitted, slots, s, *part.mesh, right * m, kFootR);
+            fitted.indices = std::move(slots[s]);
+            slots[s].clear();
+            FitLeather(fitted, *depth, foot);
+            AppendTransformed(*mesh, slots, s, fitted, mirror, kFootL);
+            AppendTransformed(*mesh, slots, s, fitted, Mat4(1), kFootR);
+        } else {
+            AppendTransformed(*mesh, slots, s, *part.mesh, left * m, kFootL);
+            AppendTransformed(*mesh, slots, s, *part.mesh, right * m, kFootR);
+        }
         surfaces.push_back(part.surface);
     }
     for (const auto& tris : slots) {

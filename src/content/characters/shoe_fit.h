@@ -33,7 +33,9 @@ platform::Mat4 FitToRightFoot(platform::Vec3 soleHeel, platform::Vec3 soleToe);
 // facing out on each foot. Adds the skinned part "Shoe<id>" (both shoes,
 // weighted to Foot.L / Foot.R) with one material slot per shoe part, the painted part in
 // PaintedSlot(id) (characters.h), and the pivots "DiamondsL<id>" / "DiamondsR<id>" under
-// the foot bones with the library's "Diamond1" in each hole. Returns the shoe part's
+// the foot bones with the library's "Diamond1" in each hole. The leather (upper, lining,
+// piping) is eased off her foot and ankle where the model's last would cut into them, so
+// no skin shows through it. Returns the shoe part's
 // index; -1 (logged, nothing added) when the library has no such shoe.
 int AddWornShoe(platform::model::Model& figure, int id);
 

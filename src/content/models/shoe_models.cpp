@@ -744,17 +744,20 @@ Model BuildShoe(int model) {
     if (d.ankleStrap) {
         // The ankle strap: a loop round the ankle above the back, higher at the back, and
         // the strap that holds it, up the back from the counter.
+        // Long from the back strap to in front of the wearer's ankle, which stands about
+        // 4 cm ahead of her heel seat, so the loop goes round her ankle, not through it.
         const float seat = last.Footbed(1);
-        const Vec3 centre(d.backX - 0.036f, seat + 0.07f, 0);
+        constexpr float rx = 0.046f, rz = 0.032f;
+        const Vec3 centre(d.backX - 0.052f, seat + 0.07f, 0);
         std::vector<Vec3> loop;
         for (int k = 0; k < 64; ++k) {
             const float a = 2 * kPi * k / 64;
-            loop.push_back(centre + Vec3(0.0345f * std::cos(a), 0.006f * std::cos(a), 0.031f * std::sin(a)));
+            loop.push_back(centre + Vec3(rx * std::cos(a), 0.006f * std::cos(a), rz * std::sin(a)));
         }
         Shape ankle = StrapShape(loop, Vec3(1, 0, 0), 0.0095f, 0.0026f, true);
         strapPieces.push_back(ankle);
         const Vec3 backTop = last.At(1, last.TopA(1), 1) + Vec3(0.0012f, -0.006f, 0);
-        const Vec3 backRing = centre + Vec3(0.0345f + 0.0016f, 0.006f, 0);
+        const Vec3 backRing = centre + Vec3(rx + 0.0016f, 0.006f, 0);
         std::vector<Vec3> up;
         for (int k = 0; k <= 12; ++k) {
             float u = float(k) / 12;
@@ -770,7 +773,7 @@ Model BuildShoe(int model) {
         Shape prong = Tube({Vec3(0, -0.0048f, -0.0012f), Vec3(0, 0.0048f, -0.0012f)}, 0.0007f, false, 6);
         buckle.Merge(prong);
         // Upright on the strap's outer face at the +z side, its long side along the strap.
-        buckle.Rotate({0, 180, 0}).Translate(centre + Vec3(0, 0, 0.031f + 0.0023f));
+        buckle.Rotate({0, 180, 0}).Translate(centre + Vec3(0, 0, rz + 0.0023f));
         trim.Merge(buckle);
         Shape stud = Polygonize(Sphere(0.0022f).Scaled({0.6f, 1, 1}).Moved(backRing + Vec3(0.0016f, 0, 0)),
                                 {.cellSize = 0.0005f});

@@ -208,12 +208,13 @@ game::EndSceneControl* BuildEndScene(Node* work) {
     end->scene2 = endStage;
     for (int i = 0; i < 2; ++i) {
         characters::EndFigure figure = characters::CreateEndFigure(i + 1, endNode);
-        // She faces the show's camera turned well to her left, so the outer side of her right
-        // shoe (the painted one, with the stones in its heel) faces the close view of her
-        // feet that opens the show, and still shows in the whole-figure view.
-        figure.root->SetLocalEulerAngles(Vec3(0, 130, 0));
+        // She stands turned to her left, nearly side on, so the outer side of her right shoe
+        // (the painted one, with the stones in its heel) faces the close view of her feet
+        // that opens the show squarely enough for the stones to read, and still shows in
+        // the whole-figure view.
+        figure.root->SetLocalEulerAngles(Vec3(0, 110, 0));
         // A step to the side puts that shoe in the middle of the close view.
-        figure.root->SetLocalPosition(Vec3(0.05f, 0, 0));
+        figure.root->SetLocalPosition(Vec3(0.014f, 0, 0.007f));
         auto* show = figure.root->AddComponent<game::RoleShow>();
         for (auto* r : figure.shoeList) show->shoeList.emplace_back(r);
         for (auto* n : figure.shoeDiamondR) show->shoeDiamondR.emplace_back(n);
