@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dev libgl1-mesa-dri libegl1-mesa-dev mesa-utils
+  libsdl2-dev libgl1-mesa-dev libgl1-mesa-dri libegl1-mesa-dev mesa-utils
   libglm-dev libstb-dev fonts-dejavu-core libbox2d-dev libbullet-dev libpolyclipping-dev libmeshoptimizer-dev
   nlohmann-json3-dev libsqlite3-dev libcli11-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev clang libclang-rt-14-dev clang-tidy ccache xvfb xauth)

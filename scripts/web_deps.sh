@@ -2,7 +2,7 @@
 # Builds the libraries of the browser build with emcc, from Debian's source packages,
 # once: the result is cached in build/web-deps (ATELIER_WEB_DEPS overrides it) and rebuilt
 # only when this script changes. Debian's emscripten ships no prebuilt ports and cannot
-# download them, so SDL2, SDL2_mixer (no codecs: the game plays PCM), Box2D, Bullet,
+# download them, so SDL2, Box2D, Bullet,
 # Clipper, SQLite and meshoptimizer come from `apt-get source`. The header-only libraries
 # (nlohmann-json, GLM, stb, CLI11) and GL's header are taken from the installed -dev
 # packages.
@@ -28,7 +28,7 @@ if [ -f "$stamp" ]; then
 fi
 
 # Binary packages whose source packages we build (apt maps each to its source).
-SOURCES=(libsdl2-dev libsdl2-mixer-dev libbox2d-dev libbullet-dev libpolyclipping-dev
+SOURCES=(libsdl2-dev libbox2d-dev libbullet-dev libpolyclipping-dev
     libsqlite3-dev libmeshoptimizer-dev)
 
 log() { echo "web-deps: $*" >&2; }
@@ -154,26 +154,6 @@ build_sdl2() {
         -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF -DSDL_ATOMIC=OFF -DSDL_PTHREADS=OFF
 }
 
-build_sdl2_mixer() {
-    cmake_web sdl2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF \
-        -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-        -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-        -DSDL2MIXER_WAVE=ON -DSDL2MIXER_DEPS_SHARED=OFF
-    # Its CMake writes a pkg-config file for shared builds only; the game asks for one.
-    cat >"$prefix/lib/pkgconfig/SDL2_mixer.pc" <<EOF
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-
-Name: SDL2_mixer
-Description: mixer library for Simple DirectMedia Layer
-Version: 2.6.2
-Requires: sdl2
-Libs: -L\${libdir} -lSDL2_mixer
-Cflags: -I\${includedir}/SDL2
-EOF
-}
-
 build_box2d() {
     cmake_web box2d "$(srcdir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
         -DBOX2D_BUILD_DOCS=OFF
@@ -268,7 +248,7 @@ command -v emcc >/dev/null || { log "emcc not found (Debian package emscripten)"
 rm -rf "$prefix" "$cache/build"
 mkdir -p "$prefix" "$cache/build"
 # SDL's long configure runs on one core: build the others beside it.
-(build_sdl2 && build_sdl2_mixer) &
+build_sdl2 &
 sdl=$!
 trap '[ -n "$sdl" ] && kill "$sdl" 2>/dev/null; true' EXIT
 build_box2d
@@ -277,7 +257,7 @@ build_meshoptimizer
 build_clipper
 build_sqlite
 link_headers
-wait "$sdl" || { sdl=""; log "SDL2 or SDL2_mixer failed"; exit 1; }
+wait "$sdl" || { sdl=""; log "SDL2 failed"; exit 1; }
 sdl=""
 touch "$stamp"
 log "done: $prefix"

@@ -1,12 +1,12 @@
-// Voices, the time model that decides their state, and the SDL2_mixer device they
-// sound on.
+// Voices, the time model that decides their state, and the SDL audio device they sound
+// on through our mixer (audio_mixer.h). The game plays only clips it holds as float PCM,
+// so a mixing library (and the decoders it links) would be start-up cost for nothing.
 //
 //  1. voices and their state over time
 //  2. the device: opening, clip conversion, channels
 #include "platform/audio/audio_system.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,8 @@
 #include "platform/core/log.h"
 
 namespace platform {
+
+using audio_detail::MixChannel;
 
 struct AudioSystem::Voice {
     VoiceId id = 0;
@@ -35,14 +37,10 @@ struct AudioSystem::Voice {
     bool retired = false;
 };
 
-// A clip converted to the device's format. The mixer chunk points into pcm.
+// A clip converted to the device's layout; empty when the conversion failed.
 struct AudioSystem::Chunk {
     std::weak_ptr<const AudioClip> clip;
-    std::vector<uint8_t> pcm;
-    Mix_Chunk* chunk = nullptr;
-    ~Chunk() {
-        if (chunk) Mix_FreeChunk(chunk);  // halts any channel still playing it
-    }
+    std::shared_ptr<const std::vector<float>> pcm;
 };
 
 namespace {
@@ -53,18 +51,37 @@ constexpr int kDeviceBufferFrames = 512;  // ~12 ms: a tap should follow the fin
 float Clamp01f(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
 }
-int MixerVolume(float v) {
-    return static_cast<int>(std::lround(Clamp01f(v) * MIX_MAX_VOLUME));
+
+// Runs on SDL's audio thread (the main thread in the browser). The device is opened as
+// float stereo with no changes allowed, so SDL hands out that layout whatever the hardware.
+void FillDevice(void* userdata, Uint8* stream, int len) {
+    auto* channels = static_cast<std::vector<audio_detail::MixChannel>*>(userdata);
+    size_t frames = static_cast<size_t>(len) / (sizeof(float) * 2);
+    audio_detail::MixChannels(*channels, reinterpret_cast<float*>(stream), frames, 2);
 }
+
+// Holds the audio thread off the mixer's channels; a no-op without a device.
+class DeviceLock {
+  public:
+    explicit DeviceLock(uint32_t device) : id(device) {
+        if (id) SDL_LockAudioDevice(id);
+    }
+    ~DeviceLock() {
+        if (id) SDL_UnlockAudioDevice(id);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+  private:
+    uint32_t id;
+};
 }  // namespace
 
 AudioSystem::AudioSystem() = default;
 
 AudioSystem::~AudioSystem() {
     if (device != Device::Open) return;
-    Mix_HaltChannel(-1);
-    chunks.clear();
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(deviceId);  // waits for the callback to return
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -107,11 +124,13 @@ void AudioSystem::Begin(Voice& v, double at) {
 
     if (!v.clip || v.clip->samples.empty() || !EnsureDevice()) return;
     Chunk* c = ChunkFor(v.clip);
-    if (!c || !c->chunk) return;
+    if (!c || !c->pcm || c->pcm->empty()) return;
+    DeviceLock lock(deviceId);
     int ch = FreeChannel();
     if (ch < 0) return;  // every channel busy: the voice runs on, unheard
-    Mix_Volume(ch, MixerVolume(v.volume));
-    if (Mix_PlayChannel(ch, c->chunk, v.loop ? -1 : 0) < 0) return;
+    mixChannels[static_cast<size_t>(ch)] = {
+        .pcm = c->pcm, .frame = 0, .volume = v.volume, .loop = v.loop, .paused = false,
+        .playing = true};
     channelOwner[static_cast<size_t>(ch)] = v.id;
     v.channel = ch;
 }
@@ -121,7 +140,8 @@ void AudioSystem::Retire(Voice& v) {
     v.retired = true;
     if (v.channel >= 0 && device == Device::Open &&
         channelOwner[static_cast<size_t>(v.channel)] == v.id) {
-        Mix_HaltChannel(v.channel);
+        DeviceLock lock(deviceId);
+        mixChannels[static_cast<size_t>(v.channel)] = {};
         channelOwner[static_cast<size_t>(v.channel)] = 0;
     }
     v.channel = -1;
@@ -156,6 +176,18 @@ void AudioSystem::Stop(VoiceId id) {
     }
 }
 
+audio_detail::MixChannel* AudioSystem::ChannelOf(const Voice& v) {
+    if (v.channel < 0 || channelOwner[static_cast<size_t>(v.channel)] != v.id) return nullptr;
+    return &mixChannels[static_cast<size_t>(v.channel)];
+}
+
+void AudioSystem::SetChannelPaused(const Voice& v, bool paused) {
+    if (MixChannel* c = ChannelOf(v)) {
+        DeviceLock lock(deviceId);
+        c->paused = paused;
+    }
+}
+
 void AudioSystem::Pause(VoiceId id) {
     Advance();
     Voice* v = Find(id);
@@ -163,8 +195,7 @@ void AudioSystem::Pause(VoiceId id) {
     v->beforePause = v->state;
     v->state = VoiceState::Paused;
     v->pausedAt = Now();
-    if (v->channel >= 0 && channelOwner[static_cast<size_t>(v->channel)] == v->id)
-        Mix_Pause(v->channel);
+    SetChannelPaused(*v, true);
 }
 
 void AudioSystem::Resume(VoiceId id) {
@@ -173,8 +204,7 @@ void AudioSystem::Resume(VoiceId id) {
     if (!v || v->state != VoiceState::Paused) return;
     v->startAt += Now() - v->pausedAt;
     v->state = v->beforePause;
-    if (v->channel >= 0 && channelOwner[static_cast<size_t>(v->channel)] == v->id)
-        Mix_Resume(v->channel);
+    SetChannelPaused(*v, false);
     Advance();
 }
 
@@ -182,8 +212,10 @@ void AudioSystem::SetVolume(VoiceId id, float volume) {
     Voice* v = Find(id);
     if (!v) return;
     v->volume = Clamp01f(volume);
-    if (v->channel >= 0 && channelOwner[static_cast<size_t>(v->channel)] == v->id)
-        Mix_Volume(v->channel, MixerVolume(v->volume));
+    if (MixChannel* c = ChannelOf(*v)) {
+        DeviceLock lock(deviceId);
+        c->volume = v->volume;
+    }
 }
 
 float AudioSystem::Volume(VoiceId id) {
@@ -263,13 +295,9 @@ bool AudioSystem::EnsureDevice() {
         // system is the repeatable one.
         if (driver && std::strcmp(driver, "dummy") == 0) {
             reason = "dummy audio driver";
-        } else if (Mix_OpenAudioDevice(kAudioSampleRate, AUDIO_F32SYS, 2, kDeviceBufferFrames,
-                                       nullptr, 0) != 0) {
-            reason = Mix_GetError();
+        } else if (!OpenDevice(reason)) {
+            if (reason.empty()) reason = "cannot open the audio device";
         } else {
-            Mix_QuerySpec(&deviceFrequency, &deviceFormat, &deviceChannels);
-            Mix_AllocateChannels(kFirstChannels);
-            channelOwner.assign(kFirstChannels, 0);
             device = Device::Open;
             Log("Audio: sound device open (" + std::string(driver ? driver : "?") + ", " +
                 std::to_string(deviceFrequency) + " Hz)");
@@ -279,6 +307,32 @@ bool AudioSystem::EnsureDevice() {
     }
     LogSilent(reason);
     return false;
+}
+
+bool AudioSystem::OpenDevice(std::string& error) {
+    // Float stereo at the clips' rate, converted by SDL if the hardware wants otherwise, so
+    // the mixer always sums floats of one layout.
+    mixChannels.assign(kFirstChannels, {});
+    channelOwner.assign(kFirstChannels, 0);
+    SDL_AudioSpec want{};
+    want.freq = kAudioSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kDeviceBufferFrames;
+    want.callback = FillDevice;
+    want.userdata = &mixChannels;
+    SDL_AudioSpec have{};
+    deviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (deviceId == 0) {
+        error = SDL_GetError();
+        mixChannels.clear();
+        channelOwner.clear();
+        return false;
+    }
+    deviceFrequency = have.freq;
+    deviceChannels = have.channels;
+    SDL_PauseAudioDevice(deviceId, 0);
+    return true;
 }
 
 AudioSystem::Chunk* AudioSystem::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -291,28 +345,33 @@ AudioSystem::Chunk* AudioSystem::ChunkFor(const std::shared_ptr<const AudioClip>
     auto c = std::make_unique<Chunk>();
     c->clip = clip;
     std::string error;
+    std::vector<uint8_t> bytes;
     bool ok =
         audio_detail::ConvertPcm({AUDIO_F32SYS, std::clamp(clip->channels, 1, 8), clip->sampleRate},
                                  clip->samples.data(), clip->samples.size() * sizeof(float),
-                                 {deviceFormat, deviceChannels, deviceFrequency}, c->pcm, error);
-    if (ok && !c->pcm.empty())
-        c->chunk = Mix_QuickLoad_RAW(c->pcm.data(), static_cast<Uint32>(c->pcm.size()));
-    if (ok && !c->pcm.empty() && !c->chunk) error = Mix_GetError();
-    if (!ok || (!c->pcm.empty() && !c->chunk))
+                                 {AUDIO_F32SYS, deviceChannels, deviceFrequency}, bytes, error);
+    if (ok) {
+        auto pcm = std::make_shared<std::vector<float>>(bytes.size() / sizeof(float));
+        std::memcpy(pcm->data(), bytes.data(), pcm->size() * sizeof(float));
+        c->pcm = std::move(pcm);
+    } else {
         Log("Audio: cannot convert clip \"" + clip->name + "\": " + error);
+    }
     Chunk* raw = c.get();
     chunks[clip.get()] = std::move(c);
     return raw;
 }
 
 int AudioSystem::FreeChannel() {
+    // The caller holds the device's lock.
     int count = static_cast<int>(channelOwner.size());
     for (int ch = 0; ch < count; ++ch)
-        if (!Mix_Playing(ch)) return ch;
+        if (!mixChannels[static_cast<size_t>(ch)].playing) return ch;
     if (count >= kMaxChannels) return -1;
-    int grown = Mix_AllocateChannels(std::min(count * 2, kMaxChannels));
-    channelOwner.resize(static_cast<size_t>(grown), 0);
-    return grown > count ? count : -1;
+    size_t grown = static_cast<size_t>(std::min(count * 2, kMaxChannels));
+    mixChannels.resize(grown);
+    channelOwner.resize(grown, 0);
+    return count;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// The audio system: voices (one playing of one clip) on SDL2_mixer channels. Created on
+// The audio system: voices (one playing of one clip) on the channels of our own mixer,
+// fed to SDL's audio device by its callback. Created on
 // first use (AudioSystem::Get); the sound device opens with the first voice that sounds
 // while the engine has a window backend, or whenever SDL_AUDIODRIVER names a driver.
 // Without a device (headless, none present, or SDL_AUDIODRIVER=dummy) sound is silent,
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -84,18 +86,24 @@ class AudioSystem final : public EngineSystem {
     void Begin(Voice& v, double at);
     void Retire(Voice& v);
     bool EnsureDevice();
+    bool OpenDevice(std::string& error);
+    // The mixer channel that plays for this voice, if it still does.
+    audio_detail::MixChannel* ChannelOf(const Voice& v);
+    void SetChannelPaused(const Voice& v, bool paused);
     void LogSilent(const std::string& reason);
     Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     int FreeChannel();
 
     Device device = Device::Unknown;
     bool silenceLogged = false;
+    uint32_t deviceId = 0;  // SDL_AudioDeviceID
     int deviceFrequency = 0;
-    uint16_t deviceFormat = 0;
     int deviceChannels = 0;
     VoiceId nextId = 1;
     std::vector<std::unique_ptr<Voice>> voices;
     std::unordered_map<const AudioClip*, std::unique_ptr<Chunk>> chunks;
+    // Touched by the audio thread: only under the device's lock.
+    std::vector<audio_detail::MixChannel> mixChannels;
     std::vector<VoiceId> channelOwner;  // the voice each mixer channel plays for
     std::deque<PlayRecord> playLog;
     size_t playCount = 0;
