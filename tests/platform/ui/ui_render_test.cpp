@@ -304,7 +304,8 @@ TEST_F(UIRenderTest, AtlasPagesGrowWithoutTheSpritesTexels) {
         for (size_t i = 0; i < cells.size(); ++i) {
             // The 11 x 11 pixels of a cell, a pixel in from its rim.
             const Vec2 lo = cells[i].at + Vec2(1, 1);
-            ASSERT_EQ(Count(px, {lo, lo + Vec2(9, 9)}, cells[i].color), 81) << what << ", cell " << i;
+            ASSERT_EQ(Count(px, {lo, lo + Vec2(9, 9)}, cells[i].color), 81)
+                << what << ", cell " << i;
         }
     };
     for (int i = 0; i < 150; ++i) add(i);
