@@ -140,9 +140,9 @@ public:
         auto sprite = std::make_shared<platform::ui::Sprite>();
         sprite->texture = ToTexture(name);
         // A sprite is painted once and only drawn: the GPU alone needs its texels once it
-        // has them, unless the UI atlas holds it (it copies its sprites again when a page
-        // grows). (Bare textures stay: decals are brushes too, read texel by texel.)
-        sprite->texture->dropCpuCopyAfterUpload = !platform::UIAtlasMayHold(*sprite->texture);
+        // has them, in its own texture or in the UI atlas's page. (Bare textures stay:
+        // decals are brushes too, read texel by texel.)
+        sprite->texture->dropCpuCopyAfterUpload = true;
         sprite->border = border;
         return sprite;
     }

@@ -26,6 +26,7 @@ namespace platform::gl {
     X(PFNGLCOLORMASKPROC, glColorMask)                             \
     X(PFNGLREADPIXELSPROC, glReadPixels)                           \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
+    X(PFNGLCOPYTEXSUBIMAGE2DPROC, glCopyTexSubImage2D)             \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
     X(PFNGLFINISHPROC, glFinish)                                   \
     X(PFNGLFENCESYNCPROC, glFenceSync)                             \

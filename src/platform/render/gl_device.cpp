@@ -429,7 +429,7 @@ const uint8_t* UploadTexels(const Texture& texture) {
 
 }  // namespace
 
-GLuint PrepareTexture(const Texture& texture) {
+GLuint PrepareTexture(const Texture& texture, bool keepCpuCopy) {
     if (!gl::IsLoaded()) return 0;
     auto obj = std::static_pointer_cast<TextureObject>(texture.gpu.data);
     if (!obj || obj->generation != gl::Generation()) {
@@ -480,7 +480,8 @@ GLuint PrepareTexture(const Texture& texture) {
         obj->version = texture.Version();
         if (texture.mipmaps) gl::glGenerateMipmap(GL_TEXTURE_2D);
         // The owner said nothing reads the texels once they are here.
-        if (texture.dropCpuCopyAfterUpload) const_cast<Texture&>(texture).DropCpuCopy();
+        if (texture.dropCpuCopyAfterUpload && !keepCpuCopy)
+            const_cast<Texture&>(texture).DropCpuCopy();
     } else if (texture.mipmaps && !obj->mipmaps) {
         gl::glGenerateMipmap(GL_TEXTURE_2D);
     }

@@ -83,8 +83,9 @@ struct Program {
 
 // Uploads the mesh when its version changed; null when there is nothing to draw.
 MeshBuffers* PrepareMesh(const Mesh& mesh);
-// Uploads the texture when its version changed; returns the texture object.
-GLuint PrepareTexture(const Texture& texture);
+// Uploads the texture when its version changed; returns the texture object. keepCpuCopy:
+// the texels stay even if the texture asks to drop them (the UI atlas copies them later).
+GLuint PrepareTexture(const Texture& texture, bool keepCpuCopy = false);
 // The GPU side of a render texture; null when it is not allocated in this context.
 TargetObject* TargetOf(const RenderTexture& rt);
 bool CreateTarget(RenderTexture& rt);

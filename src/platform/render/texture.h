@@ -107,8 +107,4 @@ private:
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-// Whether the UI's atlas may copy the texture into a shared page. It copies it again from
-// these texels whenever a page grows, so such a texture keeps them.
-bool UIAtlasMayHold(const Texture& texture);
-
 }  // namespace platform

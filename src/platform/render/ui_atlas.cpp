@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/render/gl_device.h"
 #include "platform/render/render_system.h"
 
@@ -33,7 +34,7 @@ struct AtlasPage {
     int live = 0;
     int height = UIAtlas::kFirstHeight;  // of the GL texture; the page grows up to kPageSize
     int wanted = 0;                      // rows asked for that it did not have yet
-    int epoch = 0;                       // texture made anew: every copy is stale
+    bool cannotGrow = false;             // its texture could not be read to copy it
 
     ~AtlasPage() {
         if (id && gl::IsLoaded() && generation == gl::Generation()) gl::glDeleteTextures(1, &id);
@@ -89,20 +90,28 @@ struct AtlasPage {
         return true;
     }
 
-    // Into a taller texture, before the frame's first place. The old one goes first (no
-    // moment with both): its copies are made again as their textures are next drawn.
+    // Into a taller texture, before the frame's first place. The old page's rows are
+    // copied over on the GPU, so its sprites need no texels on the CPU to stay in it.
     void Grow() {
         const int step = UIAtlas::kGrowStep;
         const int rows = std::min(UIAtlas::kPageSize, (wanted + step - 1) / step * step);
         wanted = 0;
-        if (rows <= height) return;
+        if (rows <= height || cannotGrow) return;
+        const GLuint taller = NewTexture(filter, rows);
+        if (!CopyRows(id, taller, height)) {
+            // Stays as tall as it is; what does not fit draws from its own texture.
+            Log("UI atlas: a page cannot be read to copy it; it keeps its size");
+            cannotGrow = true;
+            gl::glDeleteTextures(1, &taller);
+            return;
+        }
         gl::glDeleteTextures(1, &id);
-        id = NewTexture(filter, rows);
+        id = taller;
         height = rows;
-        ++epoch;
     }
 
     static GLuint NewTexture(FilterMode filter, int rows);
+    static bool CopyRows(GLuint from, GLuint to, int rows);
 
     void Release(const Slot& s) {
         if (--live > 0) {
@@ -136,6 +145,26 @@ GLuint AtlasPage::NewTexture(FilterMode filter, int rows) {
     return id;
 }
 
+// GL 3.3 and WebGL 2 have no texture-to-texture copy: the old page is read through a
+// framebuffer and copied into the new one.
+bool AtlasPage::CopyRows(GLuint from, GLuint to, int rows) {
+    GLint previous = 0;
+    gl::glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    gl::glGenFramebuffers(1, &framebuffer);
+    gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl::glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+    const bool complete =
+        gl::glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        gl::glBindTexture(GL_TEXTURE_2D, to);
+        gl::glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, UIAtlas::kPageSize, rows);
+    }
+    gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    gl::glDeleteFramebuffers(1, &framebuffer);
+    return complete;
+}
+
 namespace {
 
 // A texture's copy in a page; going with the texture, it gives its place back.
@@ -143,7 +172,6 @@ struct AtlasEntry {
     std::weak_ptr<AtlasPage> page;
     AtlasPage::Slot slot{};
     uint64_t version = 0;  // of the texture, as copied
-    int epoch = -1;        // of the page it was copied into
     ~AtlasEntry() {
         if (auto p = page.lock()) p->Release(slot);
     }
@@ -204,7 +232,8 @@ UIAtlas::~UIAtlas() = default;
 bool UIAtlas::Fits(const Texture& t) {
     return !t.mipmaps && t.wrap == WrapMode::Clamp && t.Width() > 0 && t.Height() > 0 &&
            t.Width() <= kLargestSide && t.Height() <= kLargestSide &&
-           t.Pixels().size() == size_t(t.Width()) * t.Height() * size_t(t.BytesPerTexel());
+           (t.CpuCopyDropped() ||
+            t.Pixels().size() == size_t(t.Width()) * t.Height() * size_t(t.BytesPerTexel()));
 }
 
 void UIAtlas::BeginFrame() {
@@ -230,13 +259,16 @@ UIAtlas::Place UIAtlas::PlaceOf(const Texture* texture) {
         }
         return {ColorTexture(Color::White())};
     }
-    auto own = [&] { return Place{PrepareTexture(*texture)}; };
-    if (!Fits(*texture)) return own();
+    // keep: it may go into a page later, which copies it from its texels.
+    auto own = [&](bool keep) { return Place{PrepareTexture(*texture, keep)}; };
+    if (!Fits(*texture)) return own(false);
 
     auto entry = std::static_pointer_cast<AtlasEntry>(texture->uiAtlas.data);
     std::shared_ptr<AtlasPage> page = entry ? entry->page.lock() : nullptr;
     const int w = texture->Width() + 2 * kBorder, h = texture->Height() + 2 * kBorder;
     if (!page || page->generation != gl::Generation() || page->filter != texture->filter) {
+        // A dropped copy can only draw from what is on the GPU already.
+        if (texture->CpuCopyDropped()) return own(false);
         texture->uiAtlas.data.reset();
         entry = std::make_shared<AtlasEntry>();
         page.reset();
@@ -251,19 +283,20 @@ UIAtlas::Place UIAtlas::PlaceOf(const Texture* texture) {
         }
         if (!page) {
             // A page taller from the next frame takes it then; till then its own texture.
-            if (growing || pages.size() >= size_t(kMaxPages)) return own();
+            if (growing || pages.size() >= size_t(kMaxPages)) return own(true);
             pages.push_back(NewPage(texture->filter));
-            if (!pages.back()->Allocate(w, h, entry->slot)) return own();
+            if (!pages.back()->Allocate(w, h, entry->slot)) return own(true);
             page = pages.back();
         }
         entry->page = page;
         texture->uiAtlas.data = entry;
     }
-    if (entry->version != texture->Version() || entry->epoch != page->epoch) {
+    if (entry->version != texture->Version()) {
         gl::glBindTexture(GL_TEXTURE_2D, page->id);
         UploadInto(*texture, entry->slot);
         entry->version = texture->Version();
-        entry->epoch = page->epoch;
+        // The page keeps its copy from here on, even as it grows.
+        if (texture->dropCpuCopyAfterUpload) const_cast<Texture*>(texture)->DropCpuCopy();
     }
     const Vec2 texels(float(texture->Width()), float(texture->Height()));
     const Vec2 origin(float(entry->slot.x + kBorder), float(entry->slot.y + kBorder));
@@ -271,11 +304,3 @@ UIAtlas::Place UIAtlas::PlaceOf(const Texture* texture) {
 }
 
 }  // namespace platform::gldev
-
-namespace platform {
-
-bool UIAtlasMayHold(const Texture& texture) {
-    return gldev::UIAtlas::Fits(texture);
-}
-
-}  // namespace platform

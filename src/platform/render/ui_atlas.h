@@ -7,7 +7,9 @@
 // then a bilinear weight moves by a step, a colour by one level.) A texture that changes
 // is copied again; one that goes gives its place back. One large page keeps a screen's
 // sprites together (all of the game's fit in one); it starts short and grows as it fills,
-// as drivers (llvmpipe) keep a texture's whole storage from the start.
+// as drivers (llvmpipe) keep a texture's whole storage from the start; a grown page copies
+// its rows over on the GPU, so a sprite that asks to drop its texels after upload
+// (Texture::dropCpuCopyAfterUpload) drops them once it is in a page.
 #include <memory>
 #include <vector>
 
@@ -44,7 +46,8 @@ public:
     // Before the frame's first PlaceOf: pages that filled up last frame grow (a texture
     // that did not fit drew from its own texture for that frame).
     void BeginFrame();
-    // Whether the texture may go into a page (small, clamped, no mipmaps, texels on the CPU).
+    // Whether the texture may go into a page (small, clamped, no mipmaps). One whose texels
+    // were dropped draws from the copy it has on the GPU, in a page or its own.
     static bool Fits(const Texture& texture);
     // The texture's place, packing or refreshing its copy first; null texture: plain white
     // (a white block every page keeps). Textures that do not fit, or when the pages are

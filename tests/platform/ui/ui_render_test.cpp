@@ -271,4 +271,60 @@ TEST_F(UIRenderTest, AtlasPlacesNeverOverlap) {
     EXPECT_LE(RenderSystem::Stats().uiDrawCalls - before, 2u);
 }
 
+// Sprites that let their texels go once uploaded (painted HUD art): a page that grows
+// after they went in copies them over on the GPU, so every one still shows its colour.
+TEST_F(UIRenderTest, AtlasPagesGrowWithoutTheSpritesTexels) {
+    uint32_t seed = 11;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    struct Cell {
+        TexturePtr texture;
+        Color color;
+        Vec2 at;  // window pixels of its bottom-left corner
+    };
+    std::vector<Cell> cells;
+    auto add = [&](int i) {
+        const int w = 1 + int(next(256)), h = i % 3 == 0 ? 1 + int(next(256)) : 1 + int(next(24));
+        const Color c(float(next(256)) / 255, float(next(256)) / 255, float(next(256)) / 255, 1);
+        const Vec2 at(float(i % 30) * 36 + 6, float(i / 30) * 36 + 6);
+        Image* img = AddImage(nullptr, {0, 0}, {0, 0}, {33, 33}, at, Color::White());
+        auto texture = std::make_shared<Texture>(w, h, c);
+        texture->dropCpuCopyAfterUpload = true;
+        img->sprite = std::make_shared<Sprite>(Sprite{texture});
+        cells.push_back({texture, c, at / 3.f});
+    };
+    auto dropped = [&](size_t from, size_t to) {
+        size_t n = 0;
+        for (size_t i = from; i < to; ++i) n += cells[i].texture->CpuCopyDropped();
+        return n;
+    };
+    auto allShowTheirColour = [&](const Texture& px, const char* what) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            // The 11 x 11 pixels of a cell, a pixel in from its rim.
+            const Vec2 lo = cells[i].at + Vec2(1, 1);
+            ASSERT_EQ(Count(px, {lo, lo + Vec2(9, 9)}, cells[i].color), 81)
+                << what << ", cell " << i;
+        }
+    };
+    for (int i = 0; i < 150; ++i) add(i);
+    Render();
+    // The short first page took some; the rest drew from their own textures and kept
+    // their texels until the page grew for them.
+    const size_t firstIn = dropped(0, 150);
+    ASSERT_GT(firstIn, 0u);
+    ASSERT_LT(firstIn, 150u);
+    for (int frame = 0; frame < 3; ++frame) allShowTheirColour(Render(), "first 150");
+    EXPECT_EQ(dropped(0, 150), 150u);
+    // More, so the page grows again over sprites that have no texels left.
+    for (int i = 150; i < 300; ++i) add(i);
+    for (int frame = 0; frame < 4; ++frame) allShowTheirColour(Render(), "all 300");
+    EXPECT_EQ(dropped(0, cells.size()), cells.size());
+    Step();
+    const uint64_t before = RenderSystem::Stats().uiDrawCalls;
+    Engine::Get().GetSystem<RenderSystem>().RenderFrame();
+    EXPECT_LE(RenderSystem::Stats().uiDrawCalls - before, 2u) << "all from the pages";
+}
+
 }  // namespace
