@@ -287,19 +287,6 @@ int main(int argc, char** argv) {
         if (o.render) platform::gl::glFinish();
         const double t1 = o.render ? WallMicros() : ThreadMicros();
         const double c1 = o.render ? ProcessMicros() : 0;
-        if (!counted) continue;
-        if (o.slowMicros >= 0 && t1 - t0 > o.slowMicros)
-            std::fprintf(stderr, "slow frame %d step %s %.1f us monotonic %.6f,%.6f\n", frame,
-                         player->Step(), t1 - t0, start, MonotonicSeconds());
-        for (Frames* f : {&steps[player->Step()], &all}) {
-            f->micros.Add(t1 - t0);
-            f->draws.Add(stats.drawCalls - draws0);
-            f->shadowDraws.Add(stats.shadowDrawCalls - shadow0);
-            f->uiDraws.Add(stats.uiDrawCalls - ui0);
-            f->lookupDraws.Add(stats.shadowLookupDraws - lookups0);
-            f->triangles.Add(double(stats.triangles - triangles0));
-            f->cpu.Add(c1 - c0);
-        }
         if (o.render && !o.holdStep.empty() && holdDone == 0 && player->Step() == o.holdStep &&
             ++holdSeen == 10) {
             auto& render = engine.GetSystem<platform::RenderSystem>();
@@ -313,6 +300,19 @@ int main(int argc, char** argv) {
             }
             render.maskShadowReceivers = true;
             holdDone = 1;
+        }
+        if (!counted) continue;
+        if (o.slowMicros >= 0 && t1 - t0 > o.slowMicros)
+            std::fprintf(stderr, "slow frame %d step %s %.1f us monotonic %.6f,%.6f\n", frame,
+                         player->Step(), t1 - t0, start, MonotonicSeconds());
+        for (Frames* f : {&steps[player->Step()], &all}) {
+            f->micros.Add(t1 - t0);
+            f->draws.Add(stats.drawCalls - draws0);
+            f->shadowDraws.Add(stats.shadowDrawCalls - shadow0);
+            f->uiDraws.Add(stats.uiDrawCalls - ui0);
+            f->lookupDraws.Add(stats.shadowLookupDraws - lookups0);
+            f->triangles.Add(double(stats.triangles - triangles0));
+            f->cpu.Add(c1 - c0);
         }
         if (passes.enabled)
             for (const auto& [name, part] : parts) {
