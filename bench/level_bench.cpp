@@ -7,14 +7,19 @@
 // and the CPU time of all the process's threads (the software renderer's included), which a
 // loaded machine inflates far less than wall time.
 //   level_bench [--workshop] [--render [--draw-every N] [--pass-times]] [--levels N] [--seed S]
-//               [--slow US]
+//               [--slow US] [--hold STEP [--hold-frames N]]
 // --draw-every N draws one frame in N (the others run every step but drawing) and counts only
 // the drawn ones: a sample of the level's frames for a short look. --pass-times waits for
 // the GPU after each part of the frame (RenderSystem::Passes) and adds their quantiles
-// ("passes"); the frames it times are slower than without it.
+// ("passes", and their medians per step in "step_passes"); the frames it times are slower
+// than without it.
 // --slow US lists on stderr every counted frame over US microseconds: its number, step and
 // time, and its start and end on CLOCK_MONOTONIC, the clock `perf record -k CLOCK_MONOTONIC`
 // stamps samples with, so `perf report --time START,END` shows what that one frame did.
+// --hold STEP (with --render) draws the 10th frame of the bot's first STEP again N times
+// (default 40) without stepping the game, by turns with the renderer's shadow receiver mask
+// on and off (RenderSystem::maskShadowReceivers), and reports both ("hold"): the same
+// picture drawn back to back, the steadiest A/B this shared machine gives.
 #include <time.h>
 #include <unistd.h>
 
@@ -55,6 +60,8 @@ struct Options {
     int levels = 1;
     uint64_t seed = 1;
     double slowMicros = -1;  // list frames slower than this; < 0: none
+    std::string holdStep;    // --hold: the step whose frame is drawn again
+    int holdFrames = 40;
 };
 
 double ThreadMicros() {
@@ -159,6 +166,7 @@ struct Frames {
     Counts draws;
     Counts shadowDraws;  // the part of draws in the shadow pass
     Counts uiDraws;      // and in the UI
+    Counts lookupDraws;  // camera draws that take the shadow map's taps
     Quantiles triangles;
     Quantiles cpu;  // --render: CPU time of every thread of the process (the driver's too)
 };
@@ -180,9 +188,13 @@ bool Parse(int argc, char** argv, Options& o) {
             o.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (a == "--slow" && i + 1 < argc) {
             o.slowMicros = std::max(0.0, std::atof(argv[++i]));
+        } else if (a == "--hold" && i + 1 < argc) {
+            o.holdStep = argv[++i];
+        } else if (a == "--hold-frames" && i + 1 < argc) {
+            o.holdFrames = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: level_bench [--workshop] [--render [--draw-every N] [--pass-times]] "
-                                 "[--levels N] [--seed S] [--slow US]\n");
+            std::fprintf(stderr, "usage: level_bench [--workshop] [--render [--draw-every N] [--pass-times] "
+                                 "[--hold STEP [--hold-frames N]]] [--levels N] [--seed S] [--slow US]\n");
             return false;
         }
     }
@@ -247,6 +259,11 @@ int main(int argc, char** argv) {
         {"opaque", &platform::PassTimes::opaque},   {"transparent", &platform::PassTimes::transparent},
         {"post", &platform::PassTimes::post},       {"ui", &platform::PassTimes::ui}};
     std::map<std::string, Quantiles> partTimes;
+    std::map<std::string, std::map<std::string, Quantiles>> stepPartTimes;
+    struct Held {
+        Quantiles wall, cpu;
+    } held[2];  // --hold: receiver mask on, off
+    int holdSeen = 0, holdDone = 0;
     while (done < o.levels && frame < frameBudget && !engine.QuitRequested()) {
         ++frame;
         player->Frame();
@@ -261,7 +278,8 @@ int main(int argc, char** argv) {
         const bool counted = !o.render || frame % o.drawEvery == 0;
         engine.SetDrawing(counted);
         const uint64_t draws0 = stats.drawCalls, shadow0 = stats.shadowDrawCalls,
-                       ui0 = stats.uiDrawCalls, triangles0 = stats.triangles;
+                       ui0 = stats.uiDrawCalls, triangles0 = stats.triangles,
+                       lookups0 = stats.shadowLookupDraws;
         const double start = o.slowMicros >= 0 ? MonotonicSeconds() : 0;
         const double c0 = o.render ? ProcessMicros() : 0;
         const double t0 = o.render ? WallMicros() : ThreadMicros();
@@ -269,6 +287,20 @@ int main(int argc, char** argv) {
         if (o.render) platform::gl::glFinish();
         const double t1 = o.render ? WallMicros() : ThreadMicros();
         const double c1 = o.render ? ProcessMicros() : 0;
+        if (o.render && !o.holdStep.empty() && holdDone == 0 && player->Step() == o.holdStep &&
+            ++holdSeen == 10) {
+            auto& render = engine.GetSystem<platform::RenderSystem>();
+            for (int i = 0; i < 2 * o.holdFrames; ++i) {
+                render.maskShadowReceivers = i % 2 == 0;
+                const double h0 = WallMicros(), hc0 = ProcessMicros();
+                render.RenderFrame();
+                platform::gl::glFinish();
+                held[i % 2].wall.Add(WallMicros() - h0);
+                held[i % 2].cpu.Add(ProcessMicros() - hc0);
+            }
+            render.maskShadowReceivers = true;
+            holdDone = 1;
+        }
         if (!counted) continue;
         if (o.slowMicros >= 0 && t1 - t0 > o.slowMicros)
             std::fprintf(stderr, "slow frame %d step %s %.1f us monotonic %.6f,%.6f\n", frame,
@@ -278,11 +310,15 @@ int main(int argc, char** argv) {
             f->draws.Add(stats.drawCalls - draws0);
             f->shadowDraws.Add(stats.shadowDrawCalls - shadow0);
             f->uiDraws.Add(stats.uiDrawCalls - ui0);
+            f->lookupDraws.Add(stats.shadowLookupDraws - lookups0);
             f->triangles.Add(double(stats.triangles - triangles0));
             f->cpu.Add(c1 - c0);
         }
         if (passes.enabled)
-            for (const auto& [name, part] : parts) partTimes[name].Add(passes.*part);
+            for (const auto& [name, part] : parts) {
+                partTimes[name].Add(passes.*part);
+                stepPartTimes[player->Step()][name].Add(passes.*part);
+            }
     }
 
     std::printf("{\"mode\": \"%s\", \"render\": %s, \"levels_asked\": %d, \"levels_done\": %d, \"frames\": %d,\n",
@@ -294,10 +330,11 @@ int main(int argc, char** argv) {
         std::printf("%s\n  \"%s\": {\"frames\": %zu, \"p50_us\": %.1f, \"p99_us\": %.1f, \"max_us\": %.1f, "
                     "\"draws_p50\": %.0f, \"draws_max\": %.0f, \"shadow_draws_p50\": %.0f, "
                     "\"shadow_draws_max\": %.0f, \"ui_draws_p50\": %.0f, \"ui_draws_max\": %.0f, "
+                    "\"shadow_lookup_draws_p50\": %.0f, "
                     "\"triangles_p50\": %.0f, \"triangles_max\": %.0f, \"cpu_p50_us\": %.1f, \"cpu_p99_us\": %.1f}",
                     sep, name.c_str(), f.micros.Count(), f.micros.At(0.5), f.micros.At(0.99),
                     f.micros.At(1.0), f.draws.At(0.5), f.draws.At(1.0), f.shadowDraws.At(0.5),
-                    f.shadowDraws.At(1.0), f.uiDraws.At(0.5), f.uiDraws.At(1.0), f.triangles.At(0.5),
+                    f.shadowDraws.At(1.0), f.uiDraws.At(0.5), f.uiDraws.At(1.0), f.lookupDraws.At(0.5), f.triangles.At(0.5),
                     f.triangles.At(1.0), f.cpu.At(0.5), f.cpu.At(0.99));
         sep = ",";
     }
@@ -311,6 +348,27 @@ int main(int argc, char** argv) {
                         q.At(0.5), q.At(0.99), q.At(1.0));
             sep = ",";
         }
+        std::printf("},\n \"step_passes\": {");
+        sep = "";
+        for (const auto& [step, times] : stepPartTimes) {
+            std::printf("%s\n  \"%s\": {", sep, step.c_str());
+            const char* partSep = "";
+            for (const auto& [name, part] : parts) {
+                std::printf("%s\"%s_p50_us\": %.1f", partSep, name, times.at(name).At(0.5));
+                partSep = ", ";
+            }
+            std::printf("}");
+            sep = ",";
+        }
+        std::printf("},\n");
+    }
+    if (holdDone) {
+        std::printf(" \"hold\": {\"step\": \"%s\"", o.holdStep.c_str());
+        for (int m = 0; m < 2; ++m)
+            std::printf(", \"%s\": {\"wall_min_us\": %.1f, \"wall_p50_us\": %.1f, \"cpu_min_us\": %.1f, "
+                        "\"cpu_p50_us\": %.1f}",
+                        m == 0 ? "mask_on" : "mask_off", held[m].wall.At(0), held[m].wall.At(0.5),
+                        held[m].cpu.At(0), held[m].cpu.At(0.5));
         std::printf("},\n");
     }
     std::printf(" \"level_ends\": [%s]}\n", levelEnds.c_str());

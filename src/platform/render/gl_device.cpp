@@ -101,7 +101,8 @@ struct TextureObject {
 };
 
 struct ProgramSet {
-    std::vector<std::unique_ptr<Program>> passes[2];  // plain, skinned
+    // plain, skinned; the same two without the shadow lookup
+    std::vector<std::unique_ptr<Program>> passes[4];
     uint64_t generation = 0;
 };
 
@@ -159,13 +160,15 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
     return s;
 }
 
-std::unique_ptr<Program> BuildProgram(const Shader& shader, int passIndex, bool skinned) {
+std::unique_ptr<Program> BuildProgram(const Shader& shader, int passIndex, bool skinned,
+                                      bool shadowLookup) {
     auto p = std::make_unique<Program>();
     p->generation = gl::Generation();
     std::string what = "shader \"" + shader.Name() + "\" pass " + std::to_string(passIndex) +
-                       (skinned ? " (skinned)" : "");
+                       (skinned ? " (skinned)" : "") + (shadowLookup ? "" : " (no shadow)");
     const std::string& body = shader.Pass(passIndex).source;
-    const char* defines = skinned ? "#define SKINNED 1\n" : "";
+    std::string defines = skinned ? "#define SKINNED 1\n" : "";
+    if (!shadowLookup) defines += "#define NO_SHADOW 1\n";
     std::string header = gl::IsES() ? kEsHeader : kCoreHeader;
     std::string vs = header + "#define VERTEX 1\n" + defines + kPrelude + kVertexInputs +
                      shaders::kCommon + body;
@@ -580,7 +583,7 @@ GLuint ColorTexture(Color color) {
 
 // --- 3 programs ---
 
-Program* PrepareProgram(const Shader& shader, int pass, bool skinned) {
+Program* PrepareProgram(const Shader& shader, int pass, bool skinned, bool shadowLookup) {
     if (!gl::IsLoaded() || pass < 0 || pass >= shader.PassCount()) return nullptr;
     auto set = std::static_pointer_cast<ProgramSet>(shader.gpu.data);
     if (!set || set->generation != gl::Generation()) {
@@ -589,8 +592,8 @@ Program* PrepareProgram(const Shader& shader, int pass, bool skinned) {
         for (auto& variant : set->passes) variant.resize(shader.PassCount());
         shader.gpu.data = set;
     }
-    auto& p = set->passes[skinned ? 1 : 0][pass];
-    if (!p) p = BuildProgram(shader, pass, skinned);
+    auto& p = set->passes[(skinned ? 1 : 0) + (shadowLookup ? 0 : 2)][pass];
+    if (!p) p = BuildProgram(shader, pass, skinned, shadowLookup);
     return p->failed ? nullptr : p.get();
 }
 

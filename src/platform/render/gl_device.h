@@ -90,8 +90,12 @@ GLuint PrepareTexture(const Texture& texture, bool keepCpuCopy = false);
 TargetObject* TargetOf(const RenderTexture& rt);
 bool CreateTarget(RenderTexture& rt);
 // Compiled program of a shader pass, plain or skinned (SKINNED defined, bone inputs at
-// locations 5 and 6); null (logged once) when it does not compile.
-Program* PrepareProgram(const Shader& shader, int pass, bool skinned = false);
+// locations 5 and 6), with the key light's shadow lookup or without it (NO_SHADOW defined:
+// ShadowVisibility is 1 and samples nothing, for draws no shadow can reach; the software
+// renderer runs both sides of a branch, so a uniform cannot skip the taps); null (logged
+// once) when it does not compile.
+Program* PrepareProgram(const Shader& shader, int pass, bool skinned = false,
+                        bool shadowLookup = true);
 
 // Binds a render texture's framebuffer (null: the screen) and sets the viewport to it.
 void BindTarget(const RenderTexture* target);

@@ -171,6 +171,11 @@ struct RenderSystem::State {
     std::vector<Drawable> drawables;
     std::vector<DrawItem> items;
     std::vector<std::pair<Vec3, Vec3>> casterBoxes;
+    // This camera's shadow map: the casters drawn into it, in light space, and how far
+    // across and along the light a shadow reaches past them (filter, normal offset, bias).
+    std::vector<std::pair<Vec3, Vec3>> drawnCasters;
+    Mat4 toLight{1};
+    float shadowReach = 0;
     Light* shadowLight = nullptr;
     gldev::FrameTarget frame;
     gldev::ShadowTarget shadow;
@@ -399,6 +404,7 @@ void RenderSystem::GatherDrawables() {
 void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
     auto& s = *state;
     Light* light = s.shadowLight;
+    s.drawnCasters.clear();
     if (!light) return;
     s.casterBoxes.clear();
     for (const Drawable& d : s.drawables)
@@ -432,6 +438,10 @@ void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
         2 * std::max(settings.shadowSoftness, 0.f) * 2.f / float(s.shadow.size);
     const Shader& shader = *s.casterShader;
     gldev::ApplyPassState(shader.Pass(0));
+    s.toLight = LightRotation(light->Direction());
+    // The taps' radius, a texel of bilinear footprint each side, the normal offset
+    // (1.5 texels, below) and the depth bias, with a texel to spare.
+    s.shadowReach = (std::max(settings.shadowSoftness, 0.f) + 5) * box.texelWorld;
     for (const Drawable& d : s.drawables) {
         if (!d.castShadows || !light->Lights(d.layer)) continue;
         // Casters the fitted box leaves out (beyond the view's reach) draw nothing into it.
@@ -444,6 +454,7 @@ void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
             gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));
         gldev::DrawCaster(*d.buffers);
         ++Stats().shadowDrawCalls;
+        s.drawnCasters.push_back(TransformBounds(s.toLight, d.lo, d.hi));
     }
     gl::glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -452,6 +463,19 @@ void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
     ds.shadowParams = Vec4(1, 1.f / s.shadow.size, settings.shadowSoftness, box.texelWorld * 1.5f);
     Color c = Lerp(Color::White(), settings.shadowColor, std::clamp(light->shadowStrength, 0.f, 1.f));
     ds.shadowColor = Vec4(c.r, c.g, c.b, 1);
+}
+
+bool RenderSystem::ShadowCanReach(const Vec3& lo, const Vec3& hi) const {
+    const auto& s = *state;
+    if (!maskShadowReceivers) return true;
+    const auto [rlo, rhi] = TransformBounds(s.toLight, lo, hi);
+    const float m = s.shadowReach;
+    // The map holds only these casters; elsewhere it is clear, and a receiver compares lit.
+    // A caster shadows a point only across the light from it and nearer to the light.
+    return std::any_of(s.drawnCasters.begin(), s.drawnCasters.end(), [&](const auto& c) {
+        return c.first.x <= rhi.x + m && c.second.x >= rlo.x - m && c.first.y <= rhi.y + m &&
+               c.second.y >= rlo.y - m && c.first.z <= rhi.z + m;
+    });
 }
 
 void RenderSystem::BindScene() {
@@ -541,10 +565,13 @@ void RenderSystem::DrawCamera(Camera& cam) {
             s.clock.Lap(&PassTimes::opaque);
         }
         const Drawable& d = *item.drawable;
-        auto* program = gldev::PrepareProgram(*item.material->shader, item.pass, d.bones != nullptr);
-        if (!program) continue;
         bool keyFirst = FillLights(ds, s.lights, d.layer, s.shadowLight);
-        ds.receiveShadows = keyFirst && d.renderer->receiveShadows;
+        ds.receiveShadows = keyFirst && d.renderer->receiveShadows && ds.shadowTexture &&
+                            (!d.boundsHoldIt || ShadowCanReach(d.lo, d.hi));
+        auto* program = gldev::PrepareProgram(*item.material->shader, item.pass,
+                                              d.bones != nullptr, ds.receiveShadows);
+        if (!program) continue;
+        if (ds.receiveShadows && program->shadowMap >= 0) ++Stats().shadowLookupDraws;
         gldev::ApplyPassState(item.material->shader->Pass(item.pass));
         gldev::BindMaterial(*program, *item.material->shader, *item.material, ds, d.model);
         if (d.bones) gldev::SetBones(*program, d.bones->data(), static_cast<int>(d.bones->size()));

@@ -76,6 +76,7 @@ struct GpuStats {
     uint64_t drawCalls = 0;           // every pass; the two below are parts of it
     uint64_t shadowDrawCalls = 0;     // the key light's shadow map
     uint64_t uiDrawCalls = 0;         // the UI over the frame
+    uint64_t shadowLookupDraws = 0;   // camera draws that take the shadow map's taps
     uint64_t triangles = 0;           // drawn by those calls, every pass
     uint64_t framesRendered = 0;
 };
@@ -107,6 +108,11 @@ public:
     // The UI's sprites share atlas pages and its batches join into as few draws as keep the
     // picture; false draws every batch as the canvases built it (for comparisons).
     bool batchUI = true;
+    // Only draws that a shadow can reach this frame (a caster drawn into the map overlaps
+    // them across the light, nearer to it) take the shadow map's taps; the others draw
+    // without the lookup, which comes out the same. false: every receiver takes them (for
+    // comparisons).
+    bool maskShadowReceivers = true;
 
     static GpuStats& Stats();
     static PassTimes& Passes();
@@ -118,6 +124,7 @@ private:
     void BindScene();
     void DrawCamera(Camera& camera);
     void DrawShadowMap(Camera& camera, gldev::DrawState& state);
+    bool ShadowCanReach(const Vec3& lo, const Vec3& hi) const;
     void FinishFrame(Vec2 screen);
     void DrawUI(Vec2 screen);
     const Material* MaterialFor(LineRenderer& line);

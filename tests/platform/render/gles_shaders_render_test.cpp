@@ -54,9 +54,11 @@ TEST_F(GlesShadersTest, EveryRegisteredShaderBuildsAsGlslEs300) {
         ASSERT_TRUE(shader) << name;
         for (int pass = 0; pass < shader->PassCount(); ++pass) {
             ScopedLogCapture log;
-            EXPECT_NE(gldev::PrepareProgram(*shader, pass), nullptr)
-                << name << " pass " << pass << " as GLSL ES 3.00:\n"
-                << Joined(log);
+            for (bool shadowLookup : {true, false})
+                EXPECT_NE(gldev::PrepareProgram(*shader, pass, false, shadowLookup), nullptr)
+                    << name << " pass " << pass << (shadowLookup ? "" : " without shadow")
+                    << " as GLSL ES 3.00:\n"
+                    << Joined(log);
         }
     }
 }

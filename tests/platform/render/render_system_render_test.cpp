@@ -326,8 +326,8 @@ TEST_F(RenderSystemTest, GrowingDynamicMeshReallocatesByDoubling) {
 
 // --- the look ---
 
-// Every built-in shader compiles, plain and skinned (the skinned variant is made on
-// demand, so a fault there would only show on the first skinned draw).
+// Every built-in shader compiles, plain and skinned, with and without the shadow lookup
+// (the variants are made on demand, so a fault there would only show on the first such draw).
 TEST_F(RenderSystemTest, EveryBuiltInShaderCompilesPlainAndSkinned) {
     ScopedLogCapture log;
     for (const char* name : {"Atelier/Lit", "Atelier/LitTransparent", "Atelier/Gem", "Atelier/Unlit",
@@ -337,6 +337,8 @@ TEST_F(RenderSystemTest, EveryBuiltInShaderCompilesPlainAndSkinned) {
         ASSERT_TRUE(shader) << name;
         EXPECT_TRUE(gldev::PrepareProgram(*shader, 0, false)) << name;
         EXPECT_TRUE(gldev::PrepareProgram(*shader, 0, true)) << name << " skinned";
+        EXPECT_TRUE(gldev::PrepareProgram(*shader, 0, false, false)) << name << " without shadow";
+        EXPECT_TRUE(gldev::PrepareProgram(*shader, 0, true, false)) << name << " skinned without shadow";
     }
     light->shadows = LightShadows::Soft;
     AddCube(Vec3(0), kCubeColor);
@@ -443,6 +445,54 @@ TEST_F(RenderSystemTest, WhatCannotShowIsNotDrawn) {
     EXPECT_EQ(covered.draws.drawCalls, alone.draws.drawCalls);
     EXPECT_EQ(covered.screen.Pixels(), alone.screen.Pixels());
     EXPECT_TRUE(NearColor(At(covered.screen, Vec3(2, 2, 0)), over->backgroundColor));
+}
+
+// Only draws a shadow can reach take the shadow map's taps: across the light from a caster
+// drawn into the map and not nearer the light than all of it. The others draw without the
+// lookup, and the picture is the same as when every receiver takes it; a receiver moved
+// into a shadow takes it again.
+TEST_F(RenderSystemTest, ShadowLookupOnlyWhereAShadowCanReach) {
+    struct Frame {
+        Texture screen;
+        uint64_t lookups;
+    };
+    auto& render = Engine::Get().GetSystem<RenderSystem>();
+    auto frame = [&](bool mask) {
+        render.maskShadowReceivers = mask;
+        Step();
+        const uint64_t before = RenderSystem::Stats().shadowLookupDraws;
+        render.RenderFrame();
+        return Frame{ReadScreenPixels(), RenderSystem::Stats().shadowLookupDraws - before};
+    };
+    camNode->SetPosition(Vec3(0, 6, -8));
+    camNode->LookAt(Vec3(0, 1, 0));
+    lightNode->SetEulerAngles(Vec3(90, 0, 0));
+    light->shadows = LightShadows::Soft;
+    Node* floor = AddCube(Vec3(0), Color(0.8f, 0.8f, 0.8f, 1));
+    floor->GetComponent<MeshFilter>()->sharedMesh = primitives::CreatePlane(8, 8);
+    floor->GetComponent<MeshRenderer>()->castShadows = false;
+    AddCube(Vec3(0, 1.2f, 0), kCubeColor);  // the one caster; it shadows itself too
+    // Beside its shadow, and between it and the light: in view, but no shadow reaches them.
+    Node* aside = AddCube(Vec3(1.2f, 0.3f, 0), Color(0.2f, 0.3f, 0.9f, 1));
+    Node* above = AddCube(Vec3(0, 2.1f, 0), Color(0.3f, 0.8f, 0.4f, 1));
+    for (Node* n : {aside, above}) {
+        n->SetLocalScale(Vec3(0.4f));
+        n->GetComponent<MeshRenderer>()->castShadows = false;
+    }
+
+    const Frame masked = frame(true);
+    const Frame every = frame(false);
+    EXPECT_EQ(masked.lookups, 2u) << "the floor and the caster";
+    EXPECT_EQ(every.lookups, 4u);
+    EXPECT_EQ(masked.screen.Pixels(), every.screen.Pixels());
+
+    // Under the caster, the moved box takes the lookup and its shadow.
+    aside->SetPosition(Vec3(0.2f, 0.2f, 0));
+    const Frame movedMasked = frame(true);
+    const Frame movedEvery = frame(false);
+    EXPECT_EQ(movedMasked.lookups, 3u);
+    EXPECT_EQ(movedMasked.screen.Pixels(), movedEvery.screen.Pixels());
+    EXPECT_NE(movedMasked.screen.Pixels(), masked.screen.Pixels());
 }
 
 // A caster with a coarser shadow list: the shadow pass draws that list (here one triangle

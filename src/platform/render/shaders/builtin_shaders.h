@@ -56,6 +56,12 @@ vec4 ShadowCoord(vec3 worldPos, vec3 worldNormal) {
 #endif
 #ifdef FRAGMENT
 uniform highp sampler2DShadow _ShadowMap;
+#ifdef NO_SHADOW
+// Draws that no shadow can reach this frame: no taps at all.
+float ShadowVisibility(vec4 coord) {
+    return 1.0;
+}
+#else
 float ShadowVisibility(vec4 coord) {
     if (_ShadowParams.x < 0.5) return 1.0;
     vec3 c = coord.xyz;
@@ -72,6 +78,7 @@ float ShadowVisibility(vec4 coord) {
     s += texture(_ShadowMap, vec3(c.xy + vec2(-0.92, 0.38) * r, c.z));
     return s * 0.25;
 }
+#endif
 vec3 ShadowTint(float visibility) {
     return mix(_ShadowColor.rgb, vec3(1.0), visibility);
 }
