@@ -468,7 +468,9 @@ void RenderSystem::DrawShadowMap(Camera& cam, gldev::DrawState& ds) {
 bool RenderSystem::ShadowCanReach(const Vec3& lo, const Vec3& hi) const {
     const auto& s = *state;
     if (!maskShadowReceivers) return true;
-    const auto [rlo, rhi] = TransformBounds(s.toLight, lo, hi);
+    // Not a structured binding: clang 14 (the browser and sanitizer builds) cannot capture one.
+    const auto reach = TransformBounds(s.toLight, lo, hi);
+    const Vec3 rlo = reach.first, rhi = reach.second;
     const float m = s.shadowReach;
     // The map holds only these casters; elsewhere it is clear, and a receiver compares lit.
     // A caster shadows a point only across the light from it and nearer to the light.
