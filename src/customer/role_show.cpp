@@ -40,6 +40,7 @@ void RoleShow::SetCurrentShow(int id) {
         return;
     }
     shownId = id;
+    if (prepareShoe) prepareShoe(id);
     size_t i = static_cast<size_t>(id - 1);
     SetNodeActive(shoeList, i, true);
     SetNodeActive(shoeDiamondR, i, true);

@@ -219,6 +219,7 @@ game::EndSceneControl* BuildEndScene(Node* work) {
         for (auto* n : figure.shoeDiamondR) show->shoeDiamondR.emplace_back(n);
         for (auto* n : figure.shoeDiamondL) show->shoeDiamondL.emplace_back(n);
         show->m_animator = figure.animator;
+        show->prepareShoe = figure.prepareShoe;
         end->roles.emplace_back(show);
     }
     // Her two friends behind her on the stage, cheering in poses of their own.
