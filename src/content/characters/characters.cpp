@@ -97,7 +97,8 @@ void PrepareWornShoe(int customer, int shoeId) {
     const std::string name = WornShoeModel(customer, shoeId);
     if (ModelLibrary::Has(name)) return;
     const int c = std::clamp(customer, 1, 2), id = std::clamp(shoeId, 1, 3);
-    ModelLibrary::Register(name, [c, id] { return BuildWornShoeModel(c, id); }, "Characters");
+    ModelLibrary::Register(
+        name, [c, id] { return BuildWornShoeModel(c, id); }, "Characters");
     // Where the library's worker has built everything else (the game, the benchmarks) a
     // worker builds this one now, off the main thread; where models are built on demand
     // (tests, the browser) it is built when first shown.
@@ -160,7 +161,8 @@ void Dress(Node* root, const std::string& name, const Model& model) {
         std::string of;
         if (const float error = IsCoarseLevel(part.name, &of); error > 0) {
             const int full = model.Find(of);
-            Node* n = full >= 0 && full < static_cast<int>(i) ? nodes[static_cast<size_t>(full)] : nullptr;
+            Node* n = full >= 0 && full < static_cast<int>(i) ? nodes[static_cast<size_t>(full)]
+                                                              : nullptr;
             if (!n || !part.mesh) continue;
             auto* lod = n->GetComponent<MeshLod>();
             if (!lod) {

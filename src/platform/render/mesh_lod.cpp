@@ -23,8 +23,10 @@ void CopyVertex(const Mesh& from, uint32_t v, Mesh& to) {
     if (from.uv2.size() == from.vertices.size()) to.uv2.push_back(from.uv2[v]);
     if (from.normals.size() == from.vertices.size()) to.normals.push_back(from.normals[v]);
     if (from.colors.size() == from.vertices.size()) to.colors.push_back(from.colors[v]);
-    if (from.boneIndices.size() == from.vertices.size()) to.boneIndices.push_back(from.boneIndices[v]);
-    if (from.boneWeights.size() == from.vertices.size()) to.boneWeights.push_back(from.boneWeights[v]);
+    if (from.boneIndices.size() == from.vertices.size())
+        to.boneIndices.push_back(from.boneIndices[v]);
+    if (from.boneWeights.size() == from.vertices.size())
+        to.boneWeights.push_back(from.boneWeights[v]);
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance) {
     size_t before = 0, after = 0;
     for (const Mesh::SubMesh& r : ranges) {
         std::vector<uint32_t> even, varied;
-        const size_t end = std::min<size_t>(mesh.indices.size(), size_t(r.firstIndex) + r.indexCount);
+        const size_t end =
+            std::min<size_t>(mesh.indices.size(), size_t(r.firstIndex) + r.indexCount);
         for (size_t t = r.firstIndex; t + 2 < end; t += 3) {
             const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
             auto& to = differ(a, b) || differ(b, c) || differ(a, c) ? varied : even;
@@ -86,8 +89,8 @@ MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance) {
         return newIndex[v];
     };
     for (const auto& list : kept) {
-        coarse->subMeshes.push_back({static_cast<uint32_t>(coarse->indices.size()),
-                                     static_cast<uint32_t>(list.size())});
+        coarse->subMeshes.push_back(
+            {static_cast<uint32_t>(coarse->indices.size()), static_cast<uint32_t>(list.size())});
         for (uint32_t v : list) coarse->indices.push_back(take(v));
     }
     if (mesh.subMeshes.empty()) coarse->subMeshes.clear();
@@ -101,6 +104,18 @@ MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance) {
 }
 
 int MeshLod::Pick() const {
+    std::vector<const Camera*> cameras;
+    for (const Camera* camera : Camera::All())
+        if (camera && camera->IsActiveAndEnabled()) cameras.push_back(camera);
+    return PickFor(cameras);
+}
+
+void MeshLod::ShowTo(const Camera& camera) {
+    const int pick = PickFor({&camera});
+    if (pick >= 0 && pick != current) Use(pick);
+}
+
+int MeshLod::PickFor(const std::vector<const Camera*>& cameras) const {
     if (levels.empty() || !levels[0].mesh) return -1;
     Node* node = GetNode();
     const auto [lo, hi] = levels[0].mesh->Bounds();
@@ -108,8 +123,8 @@ int MeshLod::Pick() const {
     // A pose moves her limbs a little off the rest pose's box: a margin on the depth.
     constexpr float kPoseMargin = 0.9f;
     float allowed = -1;  // the largest error every camera allows; -1: none sees it
-    for (const Camera* camera : Camera::All()) {
-        if (!camera || !camera->IsActiveAndEnabled()) continue;
+    for (const Camera* camera : cameras) {
+        if (!camera) continue;
         if (!(camera->cullingMask & (1u << (node->layer & 31)))) continue;
         const float height = camera->PixelSize().y;
         if (!(height > 0)) continue;

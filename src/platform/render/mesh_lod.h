@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class Camera;
+
 // A copy of `mesh` with fewer triangles, each submesh on its own (meshoptimizer's edge
 // collapse): no point of the surface moves more than maxError (mesh units, metres for a
 // figure). Triangles whose vertex colours differ by more than colourTolerance keep their
@@ -43,6 +45,10 @@ public:
     void LateUpdate() override;
     // The level the enabled cameras need now; -1 when no camera sees the layer.
     int Pick() const;
+    int PickFor(const std::vector<const Camera*>& cameras) const;
+    // For a picture taken now by a camera that is not enabled (a portrait): the level that
+    // camera needs, until the next frame picks again.
+    void ShowTo(const Camera& camera);
     int Current() const { return current; }
 
 private:

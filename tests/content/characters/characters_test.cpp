@@ -11,19 +11,19 @@
 #include "content/characters/rig.h"
 #include "content/models/models.h"
 #include "content/models/shoe_models.h"
+#include "content/play/play_parts.h"
+#include "customer/role_show.h"
 #include "platform/anim/animator.h"
+#include "platform/camera/camera.h"
+#include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/model/model_library.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/skinned_mesh_renderer.h"
-#include "platform/camera/camera.h"
-#include "platform/core/engine.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_lod.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/resources/resources.h"
-#include "content/play/play_parts.h"
-#include "customer/role_show.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -613,8 +613,9 @@ TEST_F(CharactersTest, TheShowBuildsOnlyTheWornShoeOfTheOrderAndSetsThePlayersSt
     for (Node* holder : {f.shoeDiamondR[2], f.shoeDiamondL[2]}) {
         ASSERT_EQ(holder->ChildCount(), static_cast<size_t>(holes)) << holder->name;
         for (int h = 0; h < holes; ++h)
-            EXPECT_EQ(holder->GetChild(static_cast<size_t>(h))->GetComponent<MeshFilter>()->sharedMesh,
-                      look[kinds[static_cast<size_t>(h)]])
+            EXPECT_EQ(
+                holder->GetChild(static_cast<size_t>(h))->GetComponent<MeshFilter>()->sharedMesh,
+                look[kinds[static_cast<size_t>(h)]])
                 << holder->name << " hole " << h;
     }
 }
@@ -651,18 +652,21 @@ TEST_F(CharactersTest, FiguresDrawCoarseLevelsSmallOnTheStageAndFullMeshesInTheC
     auto triangles = [](EndFigure& f) {
         size_t n = 0;
         for (auto* r : Skins(f.root))
-            if (r->GetNode()->ActiveInHierarchy() && r->sharedMesh) n += r->sharedMesh->IndexCount() / 3;
+            if (r->GetNode()->ActiveInHierarchy() && r->sharedMesh)
+                n += r->sharedMesh->IndexCount() / 3;
         return n;
     };
     const size_t full = triangles(her);
-    EXPECT_EQ(levels(her), (std::map<std::string, int>{{"Body", 0}, {"Face", 0}, {"Hair", 0}, {"Shoe2", 0}}));
+    EXPECT_EQ(levels(her),
+              (std::map<std::string, int>{{"Body", 0}, {"Face", 0}, {"Hair", 0}, {"Shoe2", 0}}));
 
     // The show's close view of her shoes.
     eye->SetPosition({0, 0.549f, -0.609f});
     eye->SetEulerAngles({46.151f, 0, 0});
     camera->fieldOfView = 40;
     Step();
-    EXPECT_EQ(levels(her), (std::map<std::string, int>{{"Body", 0}, {"Face", 0}, {"Hair", 0}, {"Shoe2", 0}}));
+    EXPECT_EQ(levels(her),
+              (std::map<std::string, int>{{"Body", 0}, {"Face", 0}, {"Hair", 0}, {"Shoe2", 0}}));
     EXPECT_EQ(triangles(her), full);
 
     // The whole stage.

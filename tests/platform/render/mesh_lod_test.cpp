@@ -31,7 +31,8 @@ MeshPtr PaintedSphere(int rings = 64, int segments = 96) {
         for (int s = 0; s <= segments; ++s) {
             const float v = float(r) / rings, u = float(s) / segments;
             const float theta = v * pi, phi = u * 2 * pi;
-            const Vec3 p(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            const Vec3 p(std::sin(theta) * std::cos(phi), std::cos(theta),
+                         std::sin(theta) * std::sin(phi));
             m->vertices.push_back(p);
             m->normals.push_back(p);
             m->uv.push_back({u, v});
@@ -67,7 +68,8 @@ TEST(CoarserMeshTest, KeepsEveryChannelOfTheVerticesItKeepsThePaintedEdgeAndTheS
     EXPECT_LT(coarse->indices.size() * 2, full->indices.size());
     ASSERT_EQ(coarse->subMeshes.size(), 2u);
     EXPECT_EQ(coarse->subMeshes[1].firstIndex, coarse->subMeshes[0].indexCount);
-    EXPECT_EQ(coarse->subMeshes[0].indexCount + coarse->subMeshes[1].indexCount, coarse->indices.size());
+    EXPECT_EQ(coarse->subMeshes[0].indexCount + coarse->subMeshes[1].indexCount,
+              coarse->indices.size());
     EXPECT_EQ(coarse->bindPoses, full->bindPoses);
     EXPECT_TRUE(coarse->HasSkin());
 
@@ -101,8 +103,10 @@ TEST(CoarserMeshTest, KeepsEveryChannelOfTheVerticesItKeepsThePaintedEdgeAndTheS
     // Within the error: every kept vertex lies on the sphere, and no triangle's middle
     // falls inside it by more than a coarse chord would.
     for (size_t t = 0; t + 2 < coarse->indices.size(); t += 3) {
-        const Vec3 mid = (coarse->vertices[coarse->indices[t]] + coarse->vertices[coarse->indices[t + 1]] +
-                          coarse->vertices[coarse->indices[t + 2]]) / 3.f;
+        const Vec3 mid =
+            (coarse->vertices[coarse->indices[t]] + coarse->vertices[coarse->indices[t + 1]] +
+             coarse->vertices[coarse->indices[t + 2]]) /
+            3.f;
         EXPECT_GT(glm::length(mid), 1 - 0.03f);
     }
 }
@@ -163,6 +167,19 @@ TEST_F(MeshLodTest, DrawsTheCoarseLevelWhenSmallAndTheFullOneClose) {
     near->SetPosition({0, 0, 37});
     Step();
     EXPECT_EQ(filter->sharedMesh, full);
+    // A picture by a camera that is not enabled (a portrait) gets the level it needs, and
+    // the next frame picks for the enabled cameras again.
+    near->SetPosition({0, 0, -100});
+    Step();
+    ASSERT_EQ(filter->sharedMesh, coarse);
+    Node* portrait = Node::Create("Portrait");
+    auto* close = portrait->AddComponent<Camera>();
+    close->SetEnabled(false);
+    portrait->SetPosition({0, 0, 38});
+    lod->ShowTo(*close);
+    EXPECT_EQ(filter->sharedMesh, full);
+    Step();
+    EXPECT_EQ(filter->sharedMesh, coarse);
 }
 
 }  // namespace
