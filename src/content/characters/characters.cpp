@@ -50,7 +50,7 @@ std::string Numbered(const char* name, int customer) {
 // --- registration ---
 
 const std::vector<float> kFigureLevels = {0.0015f, 0.004f};
-const std::vector<float> kFaceLevels = {0.0005f, 0.0015f};
+const std::vector<float> kFaceLevels = {0.0005f};
 const std::vector<float> kWornShoeLevels = {0.0005f, 0.0015f, 0.004f};
 
 int PaintedSlot(int shoeId) {
@@ -83,11 +83,13 @@ Model BuildWornShoeModel(int customer, int shoeId) {
     for (int b = 0; b < kBoneCount; ++b)
         m.AddPivot(kBones[b].name, RestLocalPosition(b), kBones[b].parent);
     // Hers alone, and nothing reads it on the CPU once drawn. Its mesh is the shoe model's
-    // own, far finer than the stage shows it: coarser levels for the stage.
+    // own, far finer than the stage shows it: coarser levels for the stage, all but the
+    // painted leather, whose texture must stay where the player painted it.
     if (int part = AddWornShoe(m, std::clamp(shoeId, 1, 3));
         part >= 0 && m.parts[static_cast<size_t>(part)].mesh) {
         m.parts[static_cast<size_t>(part)].mesh->dropCpuCopyAfterUpload = true;
-        AddCoarseLevels(m, m.parts[static_cast<size_t>(part)].name, kWornShoeLevels);
+        AddCoarseLevels(m, m.parts[static_cast<size_t>(part)].name, kWornShoeLevels,
+                        PaintedSlot(shoeId));
     }
     m.name = WornShoeModel(customer, shoeId);
     return m;

@@ -63,13 +63,14 @@ void SkinPart(Model& model, int part, int fallbackBone) {
 // still keeps its vertices.
 constexpr float kCoarseColourTolerance = 0.1f;
 
-int AddCoarseLevels(Model& model, const std::string& part, const std::vector<float>& errors) {
+int AddCoarseLevels(Model& model, const std::string& part, const std::vector<float>& errors,
+                    int keepSubMesh) {
     const int index = model.Find(part);
     if (index < 0 || !model.parts[static_cast<size_t>(index)].mesh) return 0;
     int added = 0;
     for (float error : errors) {
         const ModelPart& full = model.parts[static_cast<size_t>(index)];
-        MeshPtr coarse = CoarserMesh(*full.mesh, error, kCoarseColourTolerance);
+        MeshPtr coarse = CoarserMesh(*full.mesh, error, kCoarseColourTolerance, keepSubMesh);
         if (!coarse) continue;
         ModelPart level;
         level.name = part + ".LOD" + std::to_string(std::lround(error * 1e6f));

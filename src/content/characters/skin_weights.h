@@ -29,8 +29,9 @@ void SkinPart(platform::model::Model& model, int part, int fallbackBone);
 // dressed from the model draws them through a MeshLod on the part's node instead of
 // giving them nodes of their own. A level that would save little is left out. Returns
 // how many were added.
+// keepSubMesh: a submesh every level copies whole (the worn shoe's painted leather).
 int AddCoarseLevels(platform::model::Model& model, const std::string& part,
-                    const std::vector<float>& errors);
+                    const std::vector<float>& errors, int keepSubMesh = -1);
 // "Body.LOD1500" gives 0.0015 (metres) and sets base to "Body"; 0 for any other name.
 float IsCoarseLevel(const std::string& partName, std::string* base = nullptr);
 

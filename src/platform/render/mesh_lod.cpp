@@ -31,7 +31,7 @@ void CopyVertex(const Mesh& from, uint32_t v, Mesh& to) {
 
 }  // namespace
 
-MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance) {
+MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance, int keepSubMesh) {
     if (mesh.CpuCopyDropped() || !(maxError > 0)) return nullptr;
     const size_t n = mesh.vertices.size();
     if (n == 0 || mesh.indices.size() < 3) return nullptr;
@@ -55,13 +55,15 @@ MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance) {
     // vertices and the rest is simplified with the border to them locked.
     std::vector<std::vector<uint32_t>> kept;
     size_t before = 0, after = 0;
-    for (const Mesh::SubMesh& r : ranges) {
+    for (size_t sub = 0; sub < ranges.size(); ++sub) {
+        const Mesh::SubMesh& r = ranges[sub];
+        const bool whole = static_cast<int>(sub) == keepSubMesh;
         std::vector<uint32_t> even, varied;
         const size_t end =
             std::min<size_t>(mesh.indices.size(), size_t(r.firstIndex) + r.indexCount);
         for (size_t t = r.firstIndex; t + 2 < end; t += 3) {
             const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-            auto& to = differ(a, b) || differ(b, c) || differ(a, c) ? varied : even;
+            auto& to = whole || differ(a, b) || differ(b, c) || differ(a, c) ? varied : even;
             to.insert(to.end(), {a, b, c});
         }
         std::vector<uint32_t> out(even.size());

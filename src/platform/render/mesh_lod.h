@@ -24,7 +24,10 @@ class Camera;
 // (the same position split by UV or normal) stay. The bind poses and the shadow pass's
 // list come along (its vertices are kept). Null when the mesh has no CPU copy, is
 // malformed, or the copy would save less than a fifth of the triangles.
-MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance = 0.04f);
+// keepSubMesh (an index, or -1) is copied whole: a painted texture over it stays put (its
+// UVs would stay on the kept vertices, but larger triangles spread them differently).
+MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance = 0.04f,
+                    int keepSubMesh = -1);
 
 // On the node of a MeshRenderer (with its MeshFilter) or a SkinnedMeshRenderer: before
 // each frame is drawn, gives the renderer the coarsest level whose error, at the depth of

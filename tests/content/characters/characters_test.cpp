@@ -677,8 +677,8 @@ TEST_F(CharactersTest, FiguresDrawCoarseLevelsSmallOnTheStageAndFullMeshesInTheC
     const auto small = levels(her);
     EXPECT_GT(small.at("Shoe2"), 0);
     for (const auto& [part, level] : levels(fan)) EXPECT_GT(level, 0) << "her friend's " << part;
-    EXPECT_LT(triangles(her) * 2, full);
-    EXPECT_LT(triangles(fan) * 2, full);
+    EXPECT_LT(triangles(her) * 3, full * 2);
+    EXPECT_LT(triangles(fan) * 3, full * 2);
     for (auto* r : Skins(fan.root)) {
         if (!r->sharedMesh || !r->GetNode()->ActiveInHierarchy()) continue;
         const Mesh& m = *r->sharedMesh;

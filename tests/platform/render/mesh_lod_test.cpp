@@ -100,6 +100,11 @@ TEST(CoarserMeshTest, KeepsEveryChannelOfTheVerticesItKeepsThePaintedEdgeAndTheS
     const auto before = edgeTriangles(*full);
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(edgeTriangles(*coarse), before);
+    // A submesh kept whole (painted leather) comes through triangle for triangle.
+    MeshPtr keepBack = CoarserMesh(*full, 0.01f, 0.04f, 1);
+    ASSERT_NE(keepBack, nullptr);
+    EXPECT_EQ(keepBack->subMeshes[1].indexCount, full->subMeshes[1].indexCount);
+    EXPECT_EQ(keepBack->subMeshes[0].indexCount, coarse->subMeshes[0].indexCount);
     // Within the error: every kept vertex lies on the sphere, and no triangle's middle
     // falls inside it by more than a coarse chord would.
     for (size_t t = 0; t + 2 < coarse->indices.size(); t += 3) {
