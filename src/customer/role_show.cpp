@@ -42,6 +42,7 @@ void RoleShow::SetCurrentShow(int id) {
     }
     shownId = id;
     glinted = false;
+    if (prepareShoe) prepareShoe(id);
     size_t i = static_cast<size_t>(id - 1);
     SetNodeActive(shoeList, i, true);
     SetNodeActive(shoeDiamondR, i, true);

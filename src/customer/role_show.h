@@ -1,6 +1,7 @@
 #pragma once
 // An end-scene figure of the customer: wears one of the shoe models (with the diamonds of
 // both shoes), takes the painted material on it and strikes three of her five poses.
+#include <functional>
 #include <vector>
 
 #include "platform/anim/animator.h"
@@ -19,6 +20,9 @@ public:
     std::vector<platform::Ref<platform::Node>> shoeDiamondL;  // parallel to shoeList
     platform::Ref<platform::SkinnedMeshRenderer> currentMR;
     platform::Ref<platform::anim::Animator> m_animator;  // looked up on the first frame
+    // scene: readies shoe model id when the show picks it (a worn shoe is built only for
+    // the order that shows it, and off the main thread before the show begins).
+    std::function<void(int id)> prepareShoe;
 
     void Start() override;
     void SetCurrentShow(int id);

@@ -10,6 +10,7 @@
 
 #include "content/characters/rig.h"
 #include "content/characters/shoe_fit.h"
+#include "content/characters/skin_weights.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/log.h"
@@ -17,6 +18,7 @@
 #include "platform/core/process.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_lod.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skeleton.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -47,6 +49,10 @@ std::string Numbered(const char* name, int customer) {
 
 // --- registration ---
 
+const std::vector<float> kFigureLevels = {0.0015f, 0.004f};
+const std::vector<float> kFaceLevels = {0.0005f};
+const std::vector<float> kWornShoeLevels = {0.0005f, 0.0015f, 0.004f};
+
 int PaintedSlot(int shoeId) {
     return shoeId == 2 ? 1 : 0;
 }
@@ -57,15 +63,48 @@ Model BuildEndFigureModel(int customer) {
     Model m;
     m.name = Numbered("EndFigure", customer);
     if (!base || base->Empty()) return m;
-    // Her body as in the shop, without her own pumps.
-    for (const ModelPart& part : base->parts)
-        if (part.name != "Shoes") m.parts.push_back(part);
-    // The worn shoes are hers alone and nothing reads them on the CPU once drawn; the body
-    // parts came from her shop model, which already frees its copies.
-    for (int id = 1; id <= 3; ++id)
-        if (int part = AddWornShoe(m, id); part >= 0 && m.parts[static_cast<size_t>(part)].mesh)
-            m.parts[static_cast<size_t>(part)].mesh->dropCpuCopyAfterUpload = true;
+    // Her body as in the shop (with its coarser levels), without her own pumps; the shoe
+    // she wears is a model of its own (BuildWornShoeModel).
+    for (const ModelPart& part : base->parts) {
+        std::string of;
+        IsCoarseLevel(part.name, &of);
+        if (part.name != "Shoes" && of != "Shoes") m.parts.push_back(part);
+    }
     return m;
+}
+
+std::string WornShoeModel(int customer, int shoeId) {
+    return Numbered("EndFigure", customer) + "/Shoe" + std::to_string(std::clamp(shoeId, 1, 3));
+}
+
+Model BuildWornShoeModel(int customer, int shoeId) {
+    Model m;
+    m.name = Numbered("EndFigure", customer);
+    for (int b = 0; b < kBoneCount; ++b)
+        m.AddPivot(kBones[b].name, RestLocalPosition(b), kBones[b].parent);
+    // Hers alone, and nothing reads it on the CPU once drawn. Its mesh is the shoe model's
+    // own, far finer than the stage shows it: coarser levels for the stage, all but the
+    // painted leather, whose texture must stay where the player painted it.
+    if (int part = AddWornShoe(m, std::clamp(shoeId, 1, 3));
+        part >= 0 && m.parts[static_cast<size_t>(part)].mesh) {
+        m.parts[static_cast<size_t>(part)].mesh->dropCpuCopyAfterUpload = true;
+        AddCoarseLevels(m, m.parts[static_cast<size_t>(part)].name, kWornShoeLevels,
+                        PaintedSlot(shoeId));
+    }
+    m.name = WornShoeModel(customer, shoeId);
+    return m;
+}
+
+void PrepareWornShoe(int customer, int shoeId) {
+    const std::string name = WornShoeModel(customer, shoeId);
+    if (ModelLibrary::Has(name)) return;
+    const int c = std::clamp(customer, 1, 2), id = std::clamp(shoeId, 1, 3);
+    ModelLibrary::Register(
+        name, [c, id] { return BuildWornShoeModel(c, id); }, "Characters");
+    // Where the library's worker has built everything else (the game, the benchmarks) a
+    // worker builds this one now, off the main thread; where models are built on demand
+    // (tests, the browser) it is built when first shown.
+    if (ModelLibrary::PendingCount() == 1) ModelLibrary::PrewarmInBackground();
 }
 
 void RegisterCharacters() {
@@ -120,6 +159,21 @@ void Dress(Node* root, const std::string& name, const Model& model) {
     auto* skeleton = root->GetComponent<Skeleton>();
     for (size_t i = 0; i < model.parts.size(); ++i) {
         const ModelPart& part = model.parts[i];
+        // A coarser level of an earlier part draws on that part's node when it stands small.
+        std::string of;
+        if (const float error = IsCoarseLevel(part.name, &of); error > 0) {
+            const int full = model.Find(of);
+            Node* n = full >= 0 && full < static_cast<int>(i) ? nodes[static_cast<size_t>(full)]
+                                                              : nullptr;
+            if (!n || !part.mesh) continue;
+            auto* lod = n->GetComponent<MeshLod>();
+            if (!lod) {
+                lod = n->AddComponent<MeshLod>();
+                lod->levels.push_back({model.parts[static_cast<size_t>(full)].mesh, 0});
+            }
+            lod->levels.push_back({part.mesh, error});
+            continue;
+        }
         Node* under = part.parent >= 0 ? nodes[static_cast<size_t>(part.parent)] : root;
         if (!under) under = root;
         Node* n = nullptr;
@@ -164,6 +218,26 @@ public:
         if (!m && ++frames > 1) m = ModelLibrary::Get(model);
         if (!m) return;
         Dress(GetNode(), model, *m);
+        Destroy(this);
+    }
+};
+
+// On a worn shoe's node: asks for the order's shoe when the show first shows it (if the
+// show has not asked already), and dresses the figure's feet in it when it is built, as
+// CharacterSkin does (one frame without waiting, then waited for). Hidden shoes are never
+// built.
+class WornShoeSkin : public Component {
+public:
+    int customer = 1;
+    int shoeId = 1;
+    int frames = 0;
+    void Start() override { PrepareWornShoe(customer, shoeId); }
+    void Update() override {
+        const std::string model = WornShoeModel(customer, shoeId);
+        ModelPtr m = ModelLibrary::TryGet(model);
+        if (!m && ++frames > 1) m = ModelLibrary::Get(model);
+        if (!m) return;
+        if (Node* figure = GetNode()->Parent()) Dress(figure, model, *m);
         Destroy(this);
     }
 };
@@ -228,6 +302,9 @@ EndFigure CreateEndFigure(int customer, Node* parent) {
             r = shoe->AddComponent<SkinnedMeshRenderer>();
             r->bones = skeleton->bones;
         }
+        auto* skin = shoe->AddComponent<WornShoeSkin>();
+        skin->customer = std::clamp(customer, 1, 2);
+        skin->shoeId = id;
         f.shoeList.push_back(r);
         Node* right = FindDeep(f.root, "DiamondsR" + n);
         Node* left = FindDeep(f.root, "DiamondsL" + n);
@@ -241,12 +318,15 @@ EndFigure CreateEndFigure(int customer, Node* parent) {
         f.shoeDiamondL[i]->SetActive(false);
     }
     f.animator = AddAnimator(f.root, ShowController());
+    f.prepareShoe = [c = std::clamp(customer, 1, 2)](int id) { PrepareWornShoe(c, id); };
     return f;
 }
 
 Node* CreatePosingFigure(int customer, Node* parent) {
     EndFigure f = CreateEndFigure(customer, parent);
     f.animator->controller = PosesController();
+    // She stays in the first model: built now on the worker, ready when the stage shows.
+    f.prepareShoe(1);
     return f.root;
 }
 

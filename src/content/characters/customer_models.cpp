@@ -529,6 +529,11 @@ Model BuildCustomer(int index) {
         m.Add("Shoes", shoes, ShoeSurface()),
     };
     for (int p : parts) SkinPart(m, p, kHips);
+    // Standing small on the stage or at the counter she needs far fewer: coarser levels of
+    // the same parts, drawn by size on screen. The skirt keeps one mesh (its pleats catch
+    // the light); the face's eyes and strokes, meshed far finer, get levels of their own.
+    for (const char* part : {"Body", "Hair", "Shoes"}) AddCoarseLevels(m, part, kFigureLevels);
+    AddCoarseLevels(m, "Face", kFaceLevels);
     // Nothing reads her skin on the CPU once it is drawn (the end figures share these
     // meshes, and copy only the parts).
     m.DropCpuCopiesAfterUpload();

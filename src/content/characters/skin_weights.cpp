@@ -1,8 +1,10 @@
 #include "content/characters/skin_weights.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/characters/rig.h"
+#include "platform/render/mesh_lod.h"
 
 namespace content::characters {
 
@@ -54,6 +56,48 @@ void SkinPart(Model& model, int part, int fallbackBone) {
         SetBoneWeights(mesh, v, in, fallbackBone);
     }
     model.SetSkin(part, BoneNames());
+}
+
+// A level is only drawn where it stands small: a soft gradient (baked occlusion, the
+// cheeks) may spread over its larger triangles, a painted edge (skin to dress, a trim)
+// still keeps its vertices.
+constexpr float kCoarseColourTolerance = 0.1f;
+
+int AddCoarseLevels(Model& model, const std::string& part, const std::vector<float>& errors,
+                    int keepSubMesh) {
+    const int index = model.Find(part);
+    if (index < 0 || !model.parts[static_cast<size_t>(index)].mesh) return 0;
+    int added = 0;
+    for (float error : errors) {
+        const ModelPart& full = model.parts[static_cast<size_t>(index)];
+        MeshPtr coarse = CoarserMesh(*full.mesh, error, kCoarseColourTolerance, keepSubMesh);
+        if (!coarse) continue;
+        ModelPart level;
+        level.name = part + ".LOD" + std::to_string(std::lround(error * 1e6f));
+        level.parent = full.parent;
+        level.position = full.position;
+        level.rotation = full.rotation;
+        level.scale = full.scale;
+        level.mesh = std::move(coarse);
+        level.surface = full.surface;
+        level.moreSurfaces = full.moreSurfaces;
+        level.bones = full.bones;
+        model.parts.push_back(std::move(level));
+        ++added;
+    }
+    return added;
+}
+
+float IsCoarseLevel(const std::string& partName, std::string* base) {
+    const size_t at = partName.rfind(".LOD");
+    if (at == std::string::npos || at + 4 >= partName.size() || partName.size() - at > 12) return 0;
+    long micrometres = 0;
+    for (size_t i = at + 4; i < partName.size(); ++i) {
+        if (partName[i] < '0' || partName[i] > '9') return 0;
+        micrometres = micrometres * 10 + (partName[i] - '0');
+    }
+    if (base) *base = partName.substr(0, at);
+    return static_cast<float>(micrometres) * 1e-6f;
 }
 
 }  // namespace content::characters

@@ -29,6 +29,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/model/model_library.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_lod.h"
 #include "platform/render/primitives.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -220,6 +221,7 @@ game::EndSceneControl* BuildEndScene(Node* work) {
         for (auto* n : figure.shoeDiamondR) show->shoeDiamondR.emplace_back(n);
         for (auto* n : figure.shoeDiamondL) show->shoeDiamondL.emplace_back(n);
         show->m_animator = figure.animator;
+        show->prepareShoe = figure.prepareShoe;
         end->roles.emplace_back(show);
     }
     // Her two friends behind her on the stage, cheering in poses of their own.
@@ -283,6 +285,10 @@ private:
         Node* camNode = camera->GetNode();
         camNode->SetPosition(face + glm::normalize(forward) * 0.62f + Vec3(0, 0.03f, 0));
         camNode->LookAt(face);
+        // Her face close up: the levels of detail this camera needs, not the shop's.
+        std::vector<platform::MeshLod*> lods;
+        figure->GetComponentsInChildren(lods);
+        for (auto* lod : lods) lod->ShowTo(*camera);
         auto texture = platform::CaptureCamera(*camera, kPortraitSize);
         if (!texture) return false;
         // Cut to a disc with a soft edge, so the image needs no mask.

@@ -13,6 +13,7 @@
 #include "platform/render/gl_fixture.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace {
 
@@ -88,26 +89,38 @@ TEST_F(CharactersRenderTest, DrawnSkinsLeaveTheCpuAndTheShoesStay) {
     camNode->SetPosition({0, 0.9f, -3.2f});
     camNode->LookAt({0, 0.85f, 0});
     camNode->AddComponent<Camera>()->fieldOfView = 36;
-    CreateCustomer(1);
-    CreateEndFigure(1);  // shoe 1 shown, 2 and 3 hidden
+    Node* customer = CreateCustomer(1);
+    Node* figure = CreateEndFigure(1).root;  // shoe 1 shown, 2 and 3 hidden
     ModelLibrary::Instantiate("Shoe1")->SetPosition({0.6f, 0.3f, 0});
+    for (int i = 0; i < 2; ++i) Step();  // her worn shoe joins
     Render();
 
-    auto customer = ModelLibrary::Get("Customer1");
-    ASSERT_FALSE(customer->Empty());
-    for (const auto& part : customer->parts) {
+    // What each renderer draws (the level of detail its size on screen asks for) has left
+    // the CPU; a level not drawn yet keeps its arrays until it is.
+    std::set<const Mesh*> drawn;
+    for (Node* root : {customer, figure}) {
+        std::vector<SkinnedMeshRenderer*> skins;
+        root->GetComponentsInChildren(skins);
+        for (auto* r : skins)
+            if (r->sharedMesh) {
+                drawn.insert(r->sharedMesh.get());
+                EXPECT_TRUE(r->sharedMesh->CpuCopyDropped()) << r->sharedMesh->name;
+                EXPECT_EQ(r->sharedMesh->vertices.capacity(), 0u) << r->sharedMesh->name;
+                EXPECT_GT(r->sharedMesh->VertexCount(), 0u) << r->sharedMesh->name;
+            }
+    }
+    EXPECT_GE(drawn.size(), 6u);  // her five parts (the end figure shares them), the worn shoe
+    auto model = ModelLibrary::Get("Customer1");
+    ASSERT_FALSE(model->Empty());
+    for (const auto& part : model->parts) {
         if (!part.mesh) continue;
-        EXPECT_TRUE(part.mesh->CpuCopyDropped()) << part.name;
-        EXPECT_EQ(part.mesh->vertices.capacity(), 0u) << part.name;
-        EXPECT_GT(part.mesh->VertexCount(), 0u) << part.name;
+        EXPECT_TRUE(part.mesh->dropCpuCopyAfterUpload) << part.name;
         EXPECT_TRUE(part.influences.empty()) << part.name;
     }
-    auto figure = ModelLibrary::Get("EndFigure1");
-    const int shown = figure->Find("Shoe1"), hidden = figure->Find("Shoe2");
-    ASSERT_GE(shown, 0);
-    ASSERT_GE(hidden, 0);
-    EXPECT_TRUE(figure->parts[size_t(shown)].mesh->CpuCopyDropped());
-    EXPECT_FALSE(figure->parts[size_t(hidden)].mesh->CpuCopyDropped()) << "never drawn, so never uploaded";
+    // The hidden worn shoes are not even built.
+    EXPECT_TRUE(ModelLibrary::Has(WornShoeModel(1, 1)));
+    EXPECT_FALSE(ModelLibrary::Has(WornShoeModel(1, 2)));
+    EXPECT_FALSE(ModelLibrary::Has(WornShoeModel(1, 3)));
     for (const auto& part : ModelLibrary::Get("Shoe1")->parts) {
         if (!part.mesh) continue;
         EXPECT_FALSE(part.mesh->CpuCopyDropped()) << part.name;

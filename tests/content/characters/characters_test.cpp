@@ -5,17 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "content/characters/rig.h"
 #include "content/models/models.h"
 #include "content/models/shoe_models.h"
+#include "content/play/play_parts.h"
+#include "customer/role_show.h"
 #include "platform/anim/animator.h"
+#include "platform/camera/camera.h"
+#include "platform/core/engine.h"
 #include "platform/core/node.h"
 #include "platform/model/model_library.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_lod.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/resources/resources.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -54,13 +62,32 @@ protected:
         a->Advance(0);
     }
 
+    // Shows shoe model id on the figure as the show does (the others hidden) and steps
+    // until she wears it; null if it never joins.
+    static const Mesh* Wear(EndFigure& f, int id) {
+        for (size_t i = 0; i < f.shoeList.size(); ++i) {
+            const bool on = static_cast<int>(i) == id - 1;
+            f.shoeList[i]->GetNode()->SetActive(on);
+            f.shoeDiamondR[i]->SetActive(on);
+            f.shoeDiamondL[i]->SetActive(on);
+        }
+        SkinnedMeshRenderer* shoe = f.shoeList[static_cast<size_t>(id - 1)];
+        if (!StepUntil([&] { return shoe->sharedMesh != nullptr; }, 5)) return nullptr;
+        return shoe->sharedMesh.get();
+    }
+
     static float Degrees(Quat a, Quat b) { return glm::degrees(glm::angle(glm::inverse(a) * b)); }
 };
 
 const char* const kModels[] = {"Customer1", "Customer2", "EndFigure1", "EndFigure2"};
 
 TEST_F(CharactersTest, SkinWeightsSumToOneWithAtMostFourBonesOfTheRig) {
-    for (const char* name : kModels) {
+    std::vector<std::string> names(std::begin(kModels), std::end(kModels));
+    for (int id = 1; id <= 3; ++id) {
+        PrepareWornShoe(1, id);
+        names.push_back(WornShoeModel(1, id));
+    }
+    for (const std::string& name : names) {
         auto model = ModelLibrary::Get(name);
         ASSERT_TRUE(model && !model->Empty()) << name;
         int skinned = 0;
@@ -385,10 +412,13 @@ TEST_F(CharactersTest, AFigureMadeBeforeItsModelIsBuiltRunsAtOnceAndGetsItsSkinL
     EXPECT_EQ(f.animator->CurrentStateName(), "Pose3") << "the animator runs on the bare rig";
     ASSERT_TRUE(StepUntil([&] { return f.shoeList[0]->sharedMesh != nullptr; }, 200));
     EXPECT_GE(Skins(f.root).size(), 7u);
+    // A hidden shoe joins only once shown, keeping the material it was given.
+    EXPECT_EQ(f.shoeList[1]->sharedMesh, nullptr);
+    ASSERT_NE(Wear(f, 2), nullptr);
     EXPECT_EQ(f.shoeList[1]->SharedMaterials()[static_cast<size_t>(PaintedSlot(2))], painted);
     EXPECT_NE(f.shoeList[1]->SharedMaterials()[0], nullptr);
     std::vector<MeshRenderer*> gems;
-    f.shoeDiamondL[2]->GetComponentsInChildren(gems, true);
+    f.shoeDiamondL[1]->GetComponentsInChildren(gems, true);
     EXPECT_GE(gems.size(), 1u);
 }
 
@@ -456,6 +486,7 @@ TEST_F(CharactersTest, EndFiguresWearEachShoeModelOnBothFeetWithItsDiamonds) {
         for (int id = 1; id <= 3; ++id) {
             SkinnedMeshRenderer* shoe = f.shoeList[static_cast<size_t>(id - 1)];
             ASSERT_NE(shoe, nullptr) << id;
+            ASSERT_NE(Wear(f, id), nullptr) << id;
             EXPECT_GT(static_cast<int>(shoe->SharedMaterials().size()), PaintedSlot(id)) << id;
             const Mesh& mesh = *shoe->sharedMesh;
             std::set<std::string> bones;
@@ -488,6 +519,7 @@ TEST_F(CharactersTest, EndFiguresWearEachShoeModelOnBothFeetWithItsDiamonds) {
 TEST_F(CharactersTest, EndFiguresWearThePaintedSideOfTheShoeOnTheOutside) {
     EndFigure f = CreateEndFigure(1);
     for (int id = 1; id <= 3; ++id) {
+        ASSERT_NE(Wear(f, id), nullptr) << id;
         const SkinnedMeshRenderer* shoe = f.shoeList[static_cast<size_t>(id - 1)];
         const Mesh& mesh = *shoe->sharedMesh;
         const int size = 128;
@@ -534,6 +566,133 @@ TEST_F(CharactersTest, NoShowPoseHoldsBothArmsStraightOutSideways) {
                 std::max(offLevel("UpperArm.L", "Hand.L", -1), offLevel("UpperArm.R", "Hand.R", 1));
             EXPECT_GT(most, 30.f) << "Pose" << i << " at " << at << " s";
         }
+}
+
+// The show asks for the order's shoe when it picks it, before the stage is up; only that
+// one is built, and the stones the player set go into its holes once it joins.
+TEST_F(CharactersTest, TheShowBuildsOnlyTheWornShoeOfTheOrderAndSetsThePlayersStonesInIt) {
+    content::play::RegisterDiamondTemplates();
+    Node* stage = Node::Create("EndScene");
+    stage->SetActive(false);  // as the end scene waits for its show
+    EndFigure f = CreateEndFigure(2, stage);
+    auto* show = f.root->AddComponent<game::RoleShow>();
+    for (auto* r : f.shoeList) show->shoeList.emplace_back(r);
+    for (auto* n : f.shoeDiamondR) show->shoeDiamondR.emplace_back(n);
+    for (auto* n : f.shoeDiamondL) show->shoeDiamondL.emplace_back(n);
+    show->prepareShoe = f.prepareShoe;
+
+    show->SetCurrentShow(3);
+    EXPECT_TRUE(ModelLibrary::Has(WornShoeModel(2, 3))) << "asked for when the show picks it";
+    auto shoe3 = ModelLibrary::Get("Shoe3");
+    int holes = 0;
+    for (const auto& part : shoe3->parts) holes += part.name == "Hole" && !part.mesh;
+    ASSERT_GT(holes, 1);
+    std::vector<int> kinds;
+    for (int h = 0; h < holes; ++h) kinds.push_back(h % 2 ? 4 : 2);
+    show->SetDiamonds(kinds);  // before her shoes are there: kept until they join
+
+    stage->SetActive(true);
+    ASSERT_TRUE(StepUntil([&] { return f.shoeList[2]->sharedMesh != nullptr; }, 5));
+    Step();
+    for (int id : {1, 2}) {
+        EXPECT_FALSE(ModelLibrary::Has(WornShoeModel(2, id))) << id << " was never shown";
+        EXPECT_EQ(f.shoeList[static_cast<size_t>(id - 1)]->sharedMesh, nullptr) << id;
+        EXPECT_EQ(f.shoeDiamondR[static_cast<size_t>(id - 1)]->ChildCount(), 0u) << id;
+    }
+    EXPECT_EQ(show->currentMR.Get(), f.shoeList[2]);
+    // The stones, hole by hole, on both feet: each draws the look of the kind set there.
+    std::map<int, MeshPtr> look;
+    for (int kind : {2, 4}) {
+        Node* stone = Resources::Instantiate("Items/Diamond" + std::to_string(kind));
+        ASSERT_NE(stone, nullptr) << kind;
+        auto* r = stone->GetComponentInChildren<MeshRenderer>(true);
+        ASSERT_NE(r, nullptr) << kind;
+        look[kind] = r->GetNode()->GetComponent<MeshFilter>()->sharedMesh;
+    }
+    ASSERT_NE(look[2], look[4]);
+    for (Node* holder : {f.shoeDiamondR[2], f.shoeDiamondL[2]}) {
+        ASSERT_EQ(holder->ChildCount(), static_cast<size_t>(holes)) << holder->name;
+        for (int h = 0; h < holes; ++h)
+            EXPECT_EQ(
+                holder->GetChild(static_cast<size_t>(h))->GetComponent<MeshFilter>()->sharedMesh,
+                look[kinds[static_cast<size_t>(h)]])
+                << holder->name << " hole " << h;
+    }
+}
+
+// Where she stands small on the stage her dense parts draw coarser levels (her worn
+// shoe's most of all: its mesh is the shoe model's own); the close view of her shoes that
+// opens the show keeps every full mesh. Coarse levels keep her skin: same bones, weights
+// summing to one.
+TEST_F(CharactersTest, FiguresDrawCoarseLevelsSmallOnTheStageAndFullMeshesInTheCloseView) {
+    Engine::Get().SetScreenSize({720, 1280});
+    // As the end stage stands her and the friend on her right behind her.
+    EndFigure her = CreateEndFigure(1);
+    her.root->SetLocalEulerAngles({0, 130, 0});
+    her.root->SetLocalPosition({0.05f, 0, 0});
+    ASSERT_NE(Wear(her, 2), nullptr);
+    EndFigure fan = CreateEndFigure(1);
+    fan.root->SetLocalEulerAngles({0, 160, 0});
+    fan.root->SetLocalPosition({0.72f, 0, 1});
+    ASSERT_NE(Wear(fan, 1), nullptr);
+    Node* eye = Node::Create("MainCamera");
+    auto* camera = eye->AddComponent<Camera>();
+
+    auto levels = [](EndFigure& f) {
+        std::map<std::string, int> out;
+        std::vector<MeshLod*> lods;
+        f.root->GetComponentsInChildren(lods);
+        for (MeshLod* lod : lods) {
+            out[lod->GetNode()->name] = lod->Current();
+            auto* r = lod->GetNode()->GetComponent<SkinnedMeshRenderer>();
+            EXPECT_EQ(r->sharedMesh, lod->levels[static_cast<size_t>(lod->Current())].mesh);
+        }
+        return out;
+    };
+    auto triangles = [](EndFigure& f) {
+        size_t n = 0;
+        for (auto* r : Skins(f.root))
+            if (r->GetNode()->ActiveInHierarchy() && r->sharedMesh)
+                n += r->sharedMesh->IndexCount() / 3;
+        return n;
+    };
+    const size_t full = triangles(her);
+    EXPECT_EQ(levels(her),
+              (std::map<std::string, int>{{"Body", 0}, {"Face", 0}, {"Hair", 0}, {"Shoe2", 0}}));
+
+    // The show's close view of her shoes.
+    eye->SetPosition({0, 0.549f, -0.609f});
+    eye->SetEulerAngles({46.151f, 0, 0});
+    camera->fieldOfView = 40;
+    Step();
+    EXPECT_EQ(levels(her),
+              (std::map<std::string, int>{{"Body", 0}, {"Face", 0}, {"Hair", 0}, {"Shoe2", 0}}));
+    EXPECT_EQ(triangles(her), full);
+
+    // The whole stage.
+    eye->SetPosition({0.03f, 0.96f, -2.23f});
+    eye->SetEulerAngles({7.118f, 1.273f, 0.469f});
+    camera->fieldOfView = 60;
+    Step();
+    const auto small = levels(her);
+    EXPECT_GT(small.at("Shoe2"), 0);
+    for (const auto& [part, level] : levels(fan)) EXPECT_GT(level, 0) << "her friend's " << part;
+    EXPECT_LT(triangles(her) * 3, full * 2);
+    EXPECT_LT(triangles(fan) * 3, full * 2);
+    for (auto* r : Skins(fan.root)) {
+        if (!r->sharedMesh || !r->GetNode()->ActiveInHierarchy()) continue;
+        const Mesh& m = *r->sharedMesh;
+        ASSERT_TRUE(m.HasSkin()) << r->GetNode()->name;
+        ASSERT_EQ(m.bindPoses.size(), r->bones.size()) << r->GetNode()->name;
+        for (const Vec4& w : m.boneWeights) ASSERT_NEAR(w.x + w.y + w.z + w.w, 1, 1e-5f);
+    }
+
+    // Back to the close view: the full meshes again.
+    eye->SetPosition({0, 0.549f, -0.609f});
+    eye->SetEulerAngles({46.151f, 0, 0});
+    camera->fieldOfView = 40;
+    Step();
+    EXPECT_EQ(triangles(her), full);
 }
 
 }  // namespace
