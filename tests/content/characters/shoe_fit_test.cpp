@@ -105,6 +105,12 @@ TEST_F(ShoeFitTest, NoPartOfTheWornUpperLiesInsideHerFoot) {
         ASSERT_NE(f.animator, nullptr);
         SkinnedMeshRenderer* body = Body(f.root);
         ASSERT_NE(body, nullptr);
+        // A worn shoe is built when first shown: show all three and wait for them.
+        for (SkinnedMeshRenderer* shoe : f.shoeList) {
+            ASSERT_NE(shoe, nullptr);
+            shoe->GetNode()->SetActive(true);
+            ASSERT_TRUE(StepUntil([&] { return shoe->sharedMesh != nullptr; }, 5));
+        }
         // Skin vertices that follow her legs and feet most.
         const Mesh& rest = *body->sharedMesh;
         std::vector<bool> legs(rest.vertices.size());
