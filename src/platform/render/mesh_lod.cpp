@@ -120,7 +120,7 @@ void MeshLod::ShowTo(const Camera& camera) {
 int MeshLod::PickFor(const std::vector<const Camera*>& cameras) const {
     if (levels.empty() || !levels[0].mesh) return -1;
     Node* node = GetNode();
-    const auto [lo, hi] = levels[0].mesh->Bounds();
+    const auto [lo, hi] = FullBounds();
     const Mat4& world = node->LocalToWorld();
     // A pose moves her limbs a little off the rest pose's box: a margin on the depth.
     constexpr float kPoseMargin = 0.9f;
@@ -149,6 +149,16 @@ int MeshLod::PickFor(const std::vector<const Camera*>& cameras) const {
     for (size_t i = 1; i < levels.size(); ++i)
         if (levels[i].mesh && levels[i].maxError <= allowed) pick = static_cast<int>(i);
     return pick;
+}
+
+std::pair<Vec3, Vec3> MeshLod::FullBounds() const {
+    const MeshPtr& mesh = levels[0].mesh;
+    if (mesh != boundsOf || mesh->Version() != boundsVersion) {
+        bounds = mesh->Bounds();
+        boundsOf = mesh;
+        boundsVersion = mesh->Version();
+    }
+    return bounds;
 }
 
 void MeshLod::LateUpdate() {

@@ -56,7 +56,13 @@ public:
 
 private:
     void Use(int level);
+    // The full level's box, read once per mesh version: its vertices are tens of
+    // thousands, and every frame asks.
+    std::pair<Vec3, Vec3> FullBounds() const;
     int current = 0;
+    mutable MeshPtr boundsOf;  // held, so a new mesh cannot take its address
+    mutable uint64_t boundsVersion = 0;
+    mutable std::pair<Vec3, Vec3> bounds{Vec3(0), Vec3(0)};
 };
 
 }  // namespace platform

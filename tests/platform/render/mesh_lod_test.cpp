@@ -185,6 +185,12 @@ TEST_F(MeshLodTest, DrawsTheCoarseLevelWhenSmallAndTheFullOneClose) {
     EXPECT_EQ(filter->sharedMesh, full);
     Step();
     EXPECT_EQ(filter->sharedMesh, coarse);
+    // The full mesh's box is read again when the mesh changes: stretched towards the camera
+    // (its nearest point now 5 m away), the ball needs its full level again.
+    for (Vec3& v : full->vertices) v.z = v.z < 0 ? v.z * 35 : v.z;
+    full->MarkChanged();
+    Step();
+    EXPECT_EQ(filter->sharedMesh, full);
 }
 
 }  // namespace
