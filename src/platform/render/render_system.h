@@ -73,7 +73,7 @@ struct GpuStats {
     uint64_t textureAllocations = 0;  // texture storage (re)allocated
     uint64_t textureUploads = 0;
     uint64_t texelsUploaded = 0;      // texels sent by those uploads (whole or changed region)
-    uint64_t drawCalls = 0;           // every pass; the two below are parts of it
+    uint64_t drawCalls = 0;           // every pass; the next three are parts of it
     uint64_t shadowDrawCalls = 0;     // the key light's shadow map
     uint64_t uiDrawCalls = 0;         // the UI over the frame
     uint64_t shadowLookupDraws = 0;   // camera draws that take the shadow map's taps
