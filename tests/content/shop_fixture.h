@@ -20,6 +20,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/window/sdl_backend.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 #include "workshop/canvas_controller.h"
 #include "workshop/pattern_shape.h"
 #include "workshop/play_system.h"
@@ -178,16 +179,8 @@ class ShopRenderTest : public ShopSceneTest {
 protected:
     // From SetUp, after ShopSceneTest::SetUp; a failure here is fatal to the test.
     void OpenWindow(int width, int height) {
-        platform::SdlBackendOptions options;
-        options.width = width;
-        options.height = height;
-        options.vsync = false;
-        options.offscreen = true;
-        backend = std::make_unique<platform::SdlBackend>(options);
+        backend = testsupport::OpenOffscreenWindow(width, height);
         ASSERT_TRUE(backend->IsOpen()) << "no offscreen GL context";
-        platform::Engine::Get().SetBackend(backend.get());
-        platform::Engine::Get().SetScreenSize(backend->DrawableSize());
-        platform::Engine::Get().GetSystem<platform::RenderSystem>();
     }
     void TearDown() override {
         Draw(true);

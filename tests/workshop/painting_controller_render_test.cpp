@@ -16,6 +16,7 @@
 #include "platform/render/primitives.h"
 #include "platform/render/render_system.h"
 #include "platform/window/sdl_backend.h"
+#include "support/offscreen_window.h"
 #include "workshop/painter.h"
 #include "workshop/workshop_shaders.h"
 #include "workshop_fixture.h"
@@ -164,16 +165,8 @@ protected:
         OpenWindow();
     }
     void OpenWindow() {
-        platform::SdlBackendOptions options;
-        options.width = 96;
-        options.height = 128;
-        options.vsync = false;
-        options.offscreen = true;
-        backend = std::make_unique<platform::SdlBackend>(options);
+        backend = testsupport::OpenOffscreenWindow(96, 128);
         ASSERT_TRUE(backend->IsOpen());
-        platform::Engine::Get().SetBackend(backend.get());
-        platform::Engine::Get().SetScreenSize(backend->DrawableSize());
-        platform::Engine::Get().GetSystem<platform::RenderSystem>();
         game::workshop_shaders::Register();
     }
     void TearDown() override {

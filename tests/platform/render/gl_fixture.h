@@ -12,6 +12,7 @@
 #include "platform/render/texture.h"
 #include "platform/window/sdl_backend.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 
 namespace testsupport {
 
@@ -22,17 +23,9 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        platform::SdlBackendOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        options.offscreen = true;
-        backend = std::make_unique<platform::SdlBackend>(options);
+        backend = OpenOffscreenWindow(kWidth, kHeight);
         ASSERT_TRUE(backend->IsOpen())
             << "no offscreen GL context (SDL offscreen driver + Mesa EGL)";
-        platform::Engine::Get().SetBackend(backend.get());
-        platform::Engine::Get().SetScreenSize(backend->DrawableSize());
-        platform::Engine::Get().GetSystem<platform::RenderSystem>();
     }
 
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/window/sdl_backend.h"
 #include "support/engine_fixture.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -29,18 +30,10 @@ class UIRenderTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SdlBackendOptions options;
-        options.width = 360;
-        options.height = 640;
-        options.vsync = false;
-        options.offscreen = true;
-        backend = std::make_unique<SdlBackend>(options);
+        backend = testsupport::OpenOffscreenWindow(360, 640);
         ASSERT_TRUE(backend->IsOpen())
             << "no offscreen GL context (SDL offscreen driver + Mesa EGL)";
         ASSERT_EQ(backend->DrawableSize(), Vec2(360, 640));
-        Engine::Get().SetBackend(backend.get());
-        Engine::Get().SetScreenSize(backend->DrawableSize());
-        Engine::Get().GetSystem<RenderSystem>();
         canvasNode = Node::Create("Canvas");
         canvasNode->AddComponent<Canvas>();
     }
