@@ -106,7 +106,9 @@ MeshPtr CoarserMesh(const Mesh& mesh, float maxError, float colourTolerance, int
 }
 
 int MeshLod::Pick() const {
-    std::vector<const Camera*> cameras;
+    // Every figure part asks every frame: one list per thread, not an allocation each.
+    static thread_local std::vector<const Camera*> cameras;
+    cameras.clear();
     for (const Camera* camera : Camera::All())
         if (camera && camera->IsActiveAndEnabled()) cameras.push_back(camera);
     return PickFor(cameras);
